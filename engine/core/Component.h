@@ -1,0 +1,100 @@
+// Component: behaviour attached to a GameObject, called by the engine at fixed moments of the frame.
+// Depends on Object and Routine.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace eng {
+
+class GameObject;
+class Transform;
+class Collider2D;
+struct Collision2D;
+
+/// Base of all behaviour (include GameObject.h for the GetComponent helpers). Override the hooks you need; all run on the main thread.
+///
+/// Life cycle (see docs/engine.md): `Awake` once when the object is first active; `OnEnable` each
+/// time the component becomes active and enabled; `Start` before its first `Update`; `FixedUpdate`
+/// every 0.02 s fixed step; `Update` and `LateUpdate` every frame; `OnDisable` when it stops being
+/// active; `OnDestroy` at the end of the frame in which it was destroyed. Hooks may create, destroy,
+/// activate and deactivate objects freely; changes to the object list take effect safely.
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  /// The object this component is attached to (never null while the component exists).
+  GameObject* gameObject() const { return _gameObject; }
+  /// Shortcut for gameObject()->transform().
+  Transform* transform() const;
+  /// Shortcut for gameObject()->name.
+  const std::string& name() const;
+  /// The object's tag.
+  const std::string& tag() const;
+  bool CompareTag(const std::string& t) const { return tag() == t; }
+
+  /// Whether the component itself is enabled (independent of its object's activity).
+  bool enabled() const { return _enabled; }
+  /// Enables or disables the component; calls OnEnable/OnDisable when that changes its activity.
+  void SetEnabled(bool value);
+  /// Enabled and its object active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  /// Looks up another component on the same object.
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const;
+
+  /// Starts a routine owned by this component; it runs at once until its first wait. Stopped when
+  /// the component is disabled, its object deactivated or destroyed. Returns a handle to await/stop.
+  RoutineHandle StartCoroutine(Routine routine);
+  /// Stops one routine started by this component (no effect if it already ended).
+  void StopCoroutine(const RoutineHandle& handle);
+  /// Stops every routine started by this component.
+  void StopAllCoroutines();
+
+  // ---- hooks ----
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  /// Another collider entered a trigger volume this object takes part in (either side may be the trigger).
+  virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
+  /// The overlap with a trigger volume ended (exit, disable, deactivate or destroy).
+  virtual void OnTriggerExit2D(Collider2D* /*other*/) {}
+  /// Two solid colliders started touching; the collision carries contact points and normals.
+  virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
+  virtual void OnCollisionExit2D(const Collision2D& /*collision*/) {}
+  /// The application was sent to the background (true) or brought back (false).
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  /// The application lost (false) or regained (true) input focus.
+  virtual void OnApplicationFocus(bool /*focused*/) {}
+  /// The application is quitting; destruction of every object follows.
+  virtual void OnApplicationQuit() {}
+
+  /// Human-readable kind name used in dumps and errors (the registered class name when known).
+  virtual std::string KindName() const;
+
+ private:
+  friend class GameObject;
+  friend class World;
+  GameObject* _gameObject = nullptr;
+  bool _enabled = true;
+  bool _awoken = false;
+  bool _started = false;
+  bool _enabledCalled = false;  // OnEnable called without a matching OnDisable
+  std::size_t _worldIndex = 0;
+};
+
+}  // namespace eng
