@@ -56,6 +56,9 @@ void ResetQuit();
 /// Whether the application currently has focus / is paused (minimised).
 bool isFocused();
 bool isPaused();
+/// Updated by the World when it sends focus/pause notifications.
+void SetFocusedFlag(bool focused);
+void SetPausedFlag(bool paused);
 }  // namespace Application
 
 }  // namespace eng

@@ -1,11 +1,13 @@
 // Template definitions for GameObject and Component lookups (included by GameObject.h).
 #pragma once
 
-#include "engine/core/World.h"
 
 namespace eng {
 
 namespace detail {
+/// Every live object of the current World in creation order (defined in World.cpp).
+const std::vector<std::unique_ptr<GameObject>>& AllObjects();
+
 template <class T>
 T* FindInChildren(const GameObject* go, bool includeInactive) {
   if (!includeInactive && !go->activeInHierarchy()) return nullptr;
@@ -58,7 +60,7 @@ T* Component::GetComponentInParent(bool includeInactive) const {
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive) {
   std::vector<T*> out;
-  for (auto& go : World::Current().objects()) {
+  for (auto& go : detail::AllObjects()) {
     if (go->IsDestroyed()) continue;
     if (!includeInactive && !go->activeInHierarchy()) continue;
     for (auto& c : go->components())
@@ -68,7 +70,7 @@ std::vector<T*> FindObjectsOfType(bool includeInactive) {
 }
 template <class T>
 T* FindObjectOfType(bool includeInactive) {
-  for (auto& go : World::Current().objects()) {
+  for (auto& go : detail::AllObjects()) {
     if (go->IsDestroyed()) continue;
     if (!includeInactive && !go->activeInHierarchy()) continue;
     for (auto& c : go->components())
