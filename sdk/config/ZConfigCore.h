@@ -1,0 +1,17 @@
+// ZConfigCore: the pieces of sdk/core that the config and repository classes use, in one place.
+#pragma once
+
+#include "sdk/core/Actions/HttpRequest.h"
+#include "sdk/core/Actions/ZAction.h"
+#include "sdk/core/Concurrent/ZConcurrentDict.h"
+#include "sdk/core/Core/ExecState.h"
+#include "sdk/core/Core/ZEvent.h"
+#include "sdk/core/Utils/TypeName.h"
+#include "sdk/core/Utils/ZExceptions.h"
+#include "sdk/core/Utils/ZTime.h"
+#include "sdk/core/Utils/ZorvinLog.h"
+
+namespace Zorvin {
+/// The event type of OnUpdateFromNet: (sender, arguments), raised with null and EventArgs::Empty.
+using ConfigEvent = ZEvent;
+}  // namespace Zorvin
