@@ -25,7 +25,14 @@ endif()
 # librsvg is used by the build-time art compiler only.
 pkg_check_modules(RSVG IMPORTED_TARGET librsvg-2.0)
 
-# tavro_test(name SOURCES ... LIBS ...): one GoogleTest program, its cases registered with CTest.
+# Tests labelled "sanitize" also run in the ASan/UBSan and TSan builds of scripts/test.sh;
+# `sanitize_tests` builds just those programs.
+if(NOT TARGET sanitize_tests)
+  add_custom_target(sanitize_tests)
+endif()
+
+# tavro_test(name SOURCES ... LIBS ... [LABELS unit sanitize ...]): one GoogleTest program, its cases
+# registered with CTest.
 function(tavro_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -36,6 +43,9 @@ function(tavro_test name)
   set(labels ${T_LABELS})
   if(NOT labels)
     set(labels unit)
+  endif()
+  if("sanitize" IN_LIST labels)
+    add_dependencies(sanitize_tests ${name})
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${labels}" DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -1,0 +1,125 @@
+// The program's life: boot stages, the frame loop with scripted input, dump, screenshot, quit.
+#include "app/Program.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "app/Dump.h"
+#include "app/InputScript.h"
+#include "app/ScriptPlayer.h"
+#include "app/Window.h"
+#include "engine/core/Core.h"
+
+namespace tavro::app {
+namespace {
+
+constexpr double kHeadlessFrameTime = 1.0 / 60.0;
+constexpr double kDefaultHeadlessSeconds = 10.0;
+
+void FillHeadlessFacts(const Options& o) {
+  auto& p = eng::Application::platform();
+  // Fixed, documented values so that headless runs are reproducible (docs/engine.md).
+  p.headless = true;
+  p.os = "Linux (headless)";
+  p.cpu = "Headless CPU";
+  p.processorCount = 2;
+  p.systemMemoryMB = 4096;
+  p.gpu = "";
+  p.screenWidth = 1920;
+  p.screenHeight = 1080;
+  p.screenDpi = 96.0f;
+  p.systemLanguage = "English";
+  p.deviceModel = "Headless";
+  if (!o.appVersion.empty()) p.version = o.appVersion;
+}
+
+}  // namespace
+
+int RunProgram(const Options& o) {
+  const bool windowed = !o.headless && WindowAvailable();
+  if (!o.headless && !windowed) std::fprintf(stderr, "tavro: no display found, running headless\n");
+  if (!o.dataDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(o.dataDir, ec);
+    if (ec) {
+      std::fprintf(stderr, "tavro: cannot create data directory %s: %s\n", o.dataDir.c_str(), ec.message().c_str());
+      return 1;
+    }
+    eng::Application::SetPersistentDataPath(std::filesystem::absolute(o.dataDir).string());
+  }
+  FillHeadlessFacts(o);
+  eng::Random::InitState(o.seed);
+
+  std::vector<ScriptEvent> script;
+  if (!o.input.empty()) {
+    try {
+      script = LoadInputScript(o.input, kHeadlessFrameTime);
+    } catch (const ScriptError& e) {
+      std::fprintf(stderr, "tavro: %s\n", e.what());
+      return 2;
+    }
+  }
+
+  eng::World world(eng::WorldSettings{windowed ? 0.0 : kHeadlessFrameTime});
+  RegisterModules();
+  std::string first = FirstSceneName();
+  if (!o.scene.empty()) {
+    if (!eng::SceneManager::IsKnown(o.scene)) {
+      std::fprintf(stderr, "tavro: unknown scene '%s'\n", o.scene.c_str());
+      return 2;
+    }
+    first = o.scene;
+  } else if (o.level) {
+    first = "Level" + std::to_string(*o.level);
+  } else if (!o.map.empty()) {
+    first = "map:" + std::filesystem::absolute(o.map).string();
+  }
+
+  try {
+    eng::Application::RunStartHooks(eng::StartStage::BeforeSplashScreen);
+    eng::Application::RunStartHooks(eng::StartStage::BeforeSceneLoad);
+    if (!world.LoadSceneNow(first)) return 1;
+    eng::Application::RunStartHooks(eng::StartStage::AfterSceneLoad);
+
+    if (windowed) {
+      const int code = RunWindowed(world, o);
+      if (!o.dump.empty()) WriteDump(o.dump);
+      world.SendApplicationQuit();
+      return code;
+    }
+
+    ScriptPlayer player(std::move(script), kHeadlessFrameTime);
+    double limitSeconds = o.seconds ? *o.seconds : kDefaultHeadlessSeconds;
+    if (!o.seconds && !o.frames && player.LastEventTime() + 1.0 > limitSeconds) limitSeconds = player.LastEventTime() + 1.0;
+    double scriptTime = 0;
+    long long frame = 0;
+    auto wallStart = std::chrono::steady_clock::now();
+    for (;;) {
+      if (o.frames ? frame >= *o.frames : scriptTime >= limitSeconds - 1e-9) break;
+      if (!player.DeliverDue(world, frame + 1, scriptTime)) break;
+      if (player.paused()) break;  // the script ends paused: no more frames run
+      world.Tick();
+      ++frame;
+      scriptTime += kHeadlessFrameTime;
+      if (eng::Application::quitRequested()) break;
+      if (o.realtime) {
+        std::this_thread::sleep_until(wallStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                      std::chrono::duration<double>(scriptTime)));
+      }
+    }
+    if (!o.screenshot.empty() && !RenderScreenshot(world, o.screenshot)) {
+      std::fprintf(stderr, "tavro: could not render a screenshot to %s\n", o.screenshot.c_str());
+      return 1;
+    }
+    if (!o.dump.empty()) WriteDump(o.dump);
+    world.SendApplicationQuit();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tavro: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace tavro::app
