@@ -29,6 +29,8 @@ struct FieldInfo {
   std::string expected;
   /// Sets the field of `component` (of this kind) from an asset value; throws FieldValueError.
   std::function<void(Component& component, const nlohmann::json& value, FieldReadContext& ctx)> read;
+  /// Checks an asset value without a component (references are checked for shape only).
+  std::function<void(const nlohmann::json& value, FieldReadContext& ctx)> validate;
   /// Copies the field from `source` to `copy` (both of this kind), remapping references.
   std::function<void(const Component& source, Component& copy, const CloneMap& map)> copy;
 };
@@ -77,6 +79,10 @@ class KindBuilder {
     f.read = [member](Component& c, const nlohmann::json& v, FieldReadContext& ctx) {
       FieldTraits<M>::Read(v, static_cast<T&>(c).*member, ctx);
     };
+    f.validate = [](const nlohmann::json& v, FieldReadContext& ctx) {
+      M scratch{};
+      FieldTraits<M>::Read(v, scratch, ctx);
+    };
     f.copy = [member](const Component& s, Component& d, const CloneMap& m) {
       FieldTraits<M>::Copy(static_cast<const T&>(s).*member, static_cast<T&>(d).*member, m);
     };
@@ -95,6 +101,10 @@ class KindBuilder {
       M value{};
       FieldTraits<M>::Read(v, value, ctx);
       set(static_cast<T&>(c), std::move(value));
+    };
+    f.validate = [](const nlohmann::json& v, FieldReadContext& ctx) {
+      M scratch{};
+      FieldTraits<M>::Read(v, scratch, ctx);
     };
     f.copy = [get, set](const Component& s, Component& d, const CloneMap& m) {
       M value{};
