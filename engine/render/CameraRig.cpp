@@ -1,0 +1,107 @@
+// CameraRig: follow, dead zone, damping, bounds and shake.
+#include "engine/render/CameraRig.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+
+namespace eng {
+
+void CameraRig::Awake() { World::Current().GetOrAddSystem<CameraSystem>(); }
+
+void CameraRig::OnEnable() { _snap = true; }
+
+void CameraRig::Follow(Transform* target, bool snap) {
+  follow = target;
+  _following = true;
+  if (snap) _snap = true;
+}
+
+void CameraRig::SetFollowing(bool following) { _following = following; }
+
+void CameraRig::Shake(float duration, float strength) {
+  _shakeDuration = duration > 0 ? duration : 0;
+  _shakeTime = 0;
+  _shakeStrength = strength;
+}
+
+Vec2 CameraRig::DesiredPosition(const Camera& camera, Vec2 current) const {
+  Vec2 want = current;
+  if (Transform* t = follow.get()) {
+    Vec2 aim = t->position().xy() + offset;
+    // Only the part of the target's move that leaves the dead zone moves the camera.
+    float dx = aim.x - current.x, dy = aim.y - current.y;
+    if (dx > deadZone.x) want.x = aim.x - deadZone.x;
+    else if (dx < -deadZone.x) want.x = aim.x + deadZone.x;
+    if (dy > deadZone.y) want.y = aim.y - deadZone.y;
+    else if (dy < -deadZone.y) want.y = aim.y + deadZone.y;
+  }
+  if (useBounds) {
+    const float halfH = camera.orthographicSize;
+    const float halfW = halfH * Camera::kDesignWidth / Camera::kDesignHeight;
+    auto clampAxis = [](float v, float lo, float hi) { return lo > hi ? (lo + hi) * 0.5f : Mathf::Clamp(v, lo, hi); };
+    want.x = clampAxis(want.x, bounds.x + halfW, bounds.x + bounds.width - halfW);
+    want.y = clampAxis(want.y, bounds.y + halfH, bounds.y + bounds.height - halfH);
+  }
+  return want;
+}
+
+void CameraRig::UpdateCamera(Camera& camera, float dt) {
+  Transform* ct = camera.transform();
+  Vec3 pos = ct->position();
+  if (_following && follow.get()) {
+    Vec2 cur = pos.xy();
+    if (_snap) {
+      // A snap centres the target (no dead-zone slack), then bounds apply.
+      Vec2 aim = follow->position().xy() + offset;
+      Vec2 want = DesiredPosition(camera, aim);
+      cur = want;
+      _snap = false;
+    } else {
+      Vec2 want = DesiredPosition(camera, cur);
+      // Exponential approach: frame-rate independent, never overshoots.
+      auto approach = [dt](float c, float w, float tau) {
+        if (tau <= 0.0f) return w;
+        return c + (w - c) * (1.0f - std::exp(-dt / tau));
+      };
+      cur.x = approach(cur.x, want.x, damping.x);
+      cur.y = approach(cur.y, want.y, damping.y);
+    }
+    ct->SetPosition({cur.x, cur.y, pos.z});
+  }
+  // Shake: a deterministic pseudo-random offset whose strength fades to 0 over the duration.
+  camera.shakeOffset = {};
+  if (_shakeTime < _shakeDuration) {
+    _shakeTime += dt;
+    float fade = 1.0f - Mathf::Clamp01(_shakeTime / _shakeDuration);
+    auto next = [this]() {
+      _shakeSeed ^= _shakeSeed << 13;
+      _shakeSeed ^= _shakeSeed >> 17;
+      _shakeSeed ^= _shakeSeed << 5;
+      return static_cast<float>(_shakeSeed) / 4294967295.0f * 2.0f - 1.0f;
+    };
+    float sx = next(), sy = next();
+    camera.shakeOffset = Vec2{sx, sy} * (_shakeStrength * fade);
+  }
+}
+
+CameraRig* CameraSystem::ActiveRig() {
+  CameraRig* best = nullptr;
+  for (CameraRig* r : FindObjectsOfType<CameraRig>())
+    if (r->isActiveAndEnabled() && (!best || r->priority > best->priority)) best = r;
+  return best;
+}
+
+void CameraSystem::OnAfterUpdate() {
+  Camera* cam = Camera::main();
+  if (!cam) return;
+  if (CameraRig* rig = ActiveRig())
+    rig->UpdateCamera(*cam, Time::deltaTime());
+  else
+    cam->shakeOffset = {};
+}
+
+}  // namespace eng
+
