@@ -77,7 +77,9 @@ void ReadPlacement(const nlohmann::json& node, Transform* t) {
 TreeBuilder::TreeBuilder(std::string file, bool dryRun, int depth) : _file(std::move(file)), _dryRun(dryRun), _depth(depth) {}
 
 void TreeBuilder::Fail(const std::string& label, const std::string& field, const std::string& problem) const {
-  throw AssetError(_file, label.empty() ? std::string() : "'" + label + "'", field, problem);
+  // Tiled objects are labelled "id N ..." already; prefab objects by their quoted path.
+  const bool plain = label.empty() || label.rfind("id ", 0) == 0;
+  throw AssetError(_file, plain ? label : "'" + label + "'", field, problem);
 }
 
 GameObject* TreeBuilder::Create(const nlohmann::json& node, Transform* parent, const std::string& parentLabel) {

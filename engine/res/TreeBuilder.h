@@ -33,6 +33,8 @@ class TreeBuilder : public FieldReadContext {
   /// "Kind.field"; "tag", "layer", "active" and "name" set the object itself when no component has
   /// such a field. `label` names the object in errors.
   void AddOverride(GameObject* target, const std::string& key, const nlohmann::json& value, const std::string& label);
+  /// Makes `object` resolvable by an integer or text id (Tiled object ids).
+  void AddId(const std::string& key, GameObject* object) { _ids[key] = object; }
   /// Objects created by this builder (roots first of each subtree), to destroy on failure.
   const std::vector<GameObject*>& created() const { return _created; }
   /// Destroys every root this builder created (after a failure).
