@@ -2,6 +2,7 @@
 // that name the key and what was expected. Depends on nlohmann-json only.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -25,6 +26,67 @@ class ConfigTypeError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+/// A small map from text keys to V that keeps insertion order (the gateway's and the pool's member
+/// order) and, unlike nlohmann's ordered_map, can be copied and assigned. Its JSON form is an object.
+template <class V>
+class OrderedStringMap {
+ public:
+  using value_type = std::pair<std::string, V>;
+  using iterator = typename std::vector<value_type>::iterator;
+  using const_iterator = typename std::vector<value_type>::const_iterator;
+
+  iterator begin() { return _items.begin(); }
+  iterator end() { return _items.end(); }
+  const_iterator begin() const { return _items.begin(); }
+  const_iterator end() const { return _items.end(); }
+  std::size_t size() const { return _items.size(); }
+  bool empty() const { return _items.empty(); }
+  iterator find(const std::string& key) {
+    return std::find_if(_items.begin(), _items.end(), [&](const value_type& e) { return e.first == key; });
+  }
+  const_iterator find(const std::string& key) const {
+    return std::find_if(_items.begin(), _items.end(), [&](const value_type& e) { return e.first == key; });
+  }
+  bool contains(const std::string& key) const { return find(key) != end(); }
+  /// The value under the key; throws std::out_of_range when absent.
+  const V& at(const std::string& key) const {
+    auto it = find(key);
+    if (it == end()) throw std::out_of_range("no entry \"" + key + "\"");
+    return it->second;
+  }
+  /// The value under the key, added (default-made, at the end) when absent.
+  V& operator[](const std::string& key) {
+    auto it = find(key);
+    if (it != end()) return it->second;
+    _items.emplace_back(key, V{});
+    return _items.back().second;
+  }
+  /// Adds the entry when the key is absent; gives back its position and whether it was added.
+  std::pair<iterator, bool> emplace(const std::string& key, V value) {
+    auto it = find(key);
+    if (it != end()) return {it, false};
+    _items.emplace_back(key, std::move(value));
+    return {std::prev(_items.end()), true};
+  }
+  bool operator==(const OrderedStringMap&) const = default;
+
+ private:
+  std::vector<value_type> _items;
+};
+
+template <class BasicJson, class V>
+void to_json(BasicJson& j, const OrderedStringMap<V>& map) {
+  j = BasicJson::object();
+  for (const auto& [k, v] : map) j[k] = v;
+}
+template <class BasicJson, class V>
+void from_json(const BasicJson& j, OrderedStringMap<V>& map) {
+  if (!j.is_object()) throw ConfigTypeError(std::string("expected an object, got ") + j.type_name());
+  OrderedStringMap<V> result;
+  for (auto it = j.begin(); it != j.end(); ++it) result[it.key()] = it.value().template get<V>();
+  map = std::move(result);
+}
 
 namespace ConfigJson {
 

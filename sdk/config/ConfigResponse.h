@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "sdk/config/ConfigJson.h"
+#include "sdk/core/Data/JsonUtil.h"
 
 namespace Zorvin {
 
 /// Campaign flags by name, in the order the gateway sent them (sent back unchanged).
-using CampaignMetaMap = nlohmann::ordered_map<std::string, bool>;
+using CampaignMetaMap = OrderedStringMap<bool>;
 
 /// The answer of the config gateway, also the record stored in the data pool. Its JSON form is an
 /// object with the members below in this order; a null member stands for "none". A plain value:
@@ -50,5 +51,28 @@ struct ConfigResponse {
 
   bool operator==(const ConfigResponse& other) const = default;
 };
+
+/// The data pool's JSON form of a response (the same as ToJson/FromJson); a bad shape is reported as
+/// the pool's JsonReadException.
+template <class BasicJson>
+void to_json(BasicJson& j, const ConfigResponse& r) {
+  if constexpr (std::is_same_v<BasicJson, OrderedJson>) {
+    j = r.ToJson();
+  } else {
+    j = BasicJson::parse(r.ToJson().dump());
+  }
+}
+template <class BasicJson>
+void from_json(const BasicJson& j, ConfigResponse& r) {
+  try {
+    if constexpr (std::is_same_v<BasicJson, OrderedJson>) {
+      r = ConfigResponse::FromJson(j);
+    } else {
+      r = ConfigResponse::FromJson(OrderedJson::parse(j.dump()));
+    }
+  } catch (const ConfigTypeError& e) {
+    throw JsonReadException(e.what());
+  }
+}
 
 }  // namespace Zorvin

@@ -112,6 +112,7 @@ std::optional<std::string> ZConfigEndpoint::Validate(std::string_view baseAddres
   if (authority.find('@') != std::string::npos) return "user names and passwords do not belong in the address";
   std::string host = authority;
   std::string port;
+  bool hasPort = false;
   if (!authority.empty() && authority.front() == '[') {
     std::size_t close = authority.find(']');
     if (close == std::string::npos) return "unterminated [ in the host";
@@ -120,13 +121,15 @@ std::optional<std::string> ZConfigEndpoint::Validate(std::string_view baseAddres
     if (!rest.empty()) {
       if (rest.front() != ':') return "unexpected text after the host";
       port = rest.substr(1);
+      hasPort = true;
     }
   } else if (std::size_t colon = authority.rfind(':'); colon != std::string::npos) {
     host = authority.substr(0, colon);
     port = authority.substr(colon + 1);
+    hasPort = true;
   }
   if (host.empty() || host == "[]") return "the address has no host";
-  if (!port.empty() || authority.find(':') != std::string::npos) {
+  if (hasPort) {
     if (port.empty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), IsDigit) ||
         std::stoi(port) < 1 || std::stoi(port) > 65535)
       return "port \"" + port + "\" is not a number from 1 to 65535";

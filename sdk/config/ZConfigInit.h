@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "sdk/core/Data/JsonUtil.h"  // before any header that uses a shared pointer in JSON
 #include "sdk/core/Core/IZInit.h"
 
 namespace Zorvin {

@@ -25,7 +25,7 @@ struct Caches {
   std::int32_t inAppCount = 0;
   InAppDataMap inAppData;
   std::optional<std::optional<std::int32_t>> firstInAppLv;
-  std::optional<std::optional<ZTime::TimePoint>> firstInAppDate;
+  std::optional<std::optional<DateTime>> firstInAppDate;
   bool adLoaded = false;
   std::optional<double> adLtv;
 };
@@ -34,19 +34,6 @@ std::recursive_mutex gMutex;
 Caches gCaches;
 
 ZDataPool& Pool() { return ZDataPool::Instance(); }
-
-local_time<milliseconds> ToLocal(std::int64_t millis) {
-  sys_time<milliseconds> utc{milliseconds(millis)};
-  std::time_t seconds = system_clock::to_time_t(time_point_cast<system_clock::duration>(utc));
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  auto offset = std::chrono::seconds(local.tm_gmtoff);
-  return local_time<milliseconds>(utc.time_since_epoch() + duration_cast<milliseconds>(offset));
-}
-
-year_month_day LocalDate(ZTime::TimePoint instant) {
-  return year_month_day(floor<days>(ToLocal(duration_cast<milliseconds>(instant.time_since_epoch()).count())));
-}
 
 void LoadInApp() {
   {
@@ -100,14 +87,14 @@ std::int64_t ZPlayerInfoRepo::FirstLogInMillis() {
                 [] { return Pool().GetOrSet<std::int64_t>(kCreateDateKey, ZTime::CurrentTimeMillis()); });
 }
 
-local_time<milliseconds> ZPlayerInfoRepo::FirstLogInDateTime() { return ToLocal(FirstLogInMillis()); }
+DateTime ZPlayerInfoRepo::FirstLogInDateTime() { return DateTime::FromUnixMillis(FirstLogInMillis(), true); }
 
-year_month_day ZPlayerInfoRepo::FirstLoginDate() { return year_month_day(floor<days>(FirstLogInDateTime())); }
+year_month_day ZPlayerInfoRepo::FirstLoginDate() { return FirstLogInDateTime().Date(); }
 
 std::int32_t ZPlayerInfoRepo::ActiveDays() {
   return Cached(&Caches::activeDays, [] {
     auto first = local_days(FirstLoginDate());
-    auto today = local_days(LocalDate(ZTime::Now()));
+    auto today = local_days(DateTime::Now().Date());
     auto whole = static_cast<std::int32_t>((today - first).count());
     return Pool().GetOrSet<std::int32_t>(kActiveDaysKey, whole > 0 ? whole : 0);
   });
@@ -192,30 +179,31 @@ void ZPlayerInfoRepo::InApp::SetFirstInAppLv(std::optional<std::int32_t> value) 
   Pool().Save<std::optional<std::int32_t>>(kFirstLevelKey, value);
 }
 
-std::optional<ZTime::TimePoint> ZPlayerInfoRepo::InApp::FirstInAppDate() {
+std::optional<DateTime> ZPlayerInfoRepo::InApp::FirstInAppDate() {
   {
     std::lock_guard lock(gMutex);
     if (gCaches.firstInAppDate) return *gCaches.firstInAppDate;
   }
   if (!Pool().HasKey(kFirstDayKey)) return std::nullopt;
-  auto stored = Pool().GetOrSet<std::optional<ZTime::TimePoint>>(kFirstDayKey, ZTime::Now());
+  auto stored = Pool().GetOrSet<std::optional<DateTime>>(kFirstDayKey, DateTime::UtcNow());
   std::lock_guard lock(gMutex);
   if (!gCaches.firstInAppDate) gCaches.firstInAppDate = stored;
   return *gCaches.firstInAppDate;
 }
 
-void ZPlayerInfoRepo::InApp::SetFirstInAppDate(std::optional<ZTime::TimePoint> value) {
+void ZPlayerInfoRepo::InApp::SetFirstInAppDate(std::optional<DateTime> value) {
+  if (value) value = value->ToUtc();
   {
     std::lock_guard lock(gMutex);
     gCaches.firstInAppDate = value;
   }
-  Pool().Save<std::optional<ZTime::TimePoint>>(kFirstDayKey, value);
+  Pool().Save<std::optional<DateTime>>(kFirstDayKey, value);
 }
 
 std::optional<std::string> ZPlayerInfoRepo::InApp::FirstInAppDateStr() {
   auto date = FirstInAppDate();
   if (!date) return std::nullopt;
-  return ZTime::DateToString(year_month_day(floor<days>(*date)));
+  return ZTime::DateToString(date->Date());
 }
 
 InAppDataMap ZPlayerInfoRepo::InApp::InAppDataByCurrency() {

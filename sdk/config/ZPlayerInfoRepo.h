@@ -37,18 +37,22 @@ void to_json(BasicJson& j, const InAppData& d) {
 }
 template <class BasicJson>
 void from_json(const BasicJson& j, InAppData& d) {
-  OrderedJson o = OrderedJson::parse(j.dump());
-  if (!o.is_object()) ConfigJson::Fail("InAppData", "an object", o);
-  InAppData r;
-  ConfigJson::ReadMember(o, "count", r.count);
-  ConfigJson::ReadMember(o, "isoCurrencyCode", r.isoCurrencyCode);
-  ConfigJson::ReadMember(o, "max", r.max);
-  ConfigJson::ReadMember(o, "total", r.total);
-  d = std::move(r);
+  try {
+    OrderedJson o = OrderedJson::parse(j.dump());
+    if (!o.is_object()) ConfigJson::Fail("InAppData", "an object", o);
+    InAppData r;
+    ConfigJson::ReadMember(o, "count", r.count);
+    ConfigJson::ReadMember(o, "isoCurrencyCode", r.isoCurrencyCode);
+    ConfigJson::ReadMember(o, "max", r.max);
+    ConfigJson::ReadMember(o, "total", r.total);
+    d = std::move(r);
+  } catch (const ConfigTypeError& e) {
+    throw JsonReadException(e.what());
+  }
 }
 
 /// Purchase totals by currency code, in the order the currencies first appeared.
-using InAppDataMap = nlohmann::ordered_map<std::string, InAppData>;
+using InAppDataMap = OrderedStringMap<InAppData>;
 
 /// The player's history. Each member caches its value after the first read; every change goes to
 /// the data pool at once (the pool reaches its file at the next game stop). Any thread.
@@ -63,8 +67,8 @@ class ZPlayerInfoRepo {
 
   /// First start, in milliseconds since 1970-01-01 UTC (stored by the first run).
   static std::int64_t FirstLogInMillis();
-  /// The first start as local wall-clock time.
-  static std::chrono::local_time<std::chrono::milliseconds> FirstLogInDateTime();
+  /// The first start, shown in local time (second precision).
+  static DateTime FirstLogInDateTime();
   /// The local calendar date of the first start.
   static std::chrono::year_month_day FirstLoginDate();
   /// Days with a run; first value: whole days from the first login's date to today (0 when today is
@@ -99,9 +103,9 @@ class ZPlayerInfoRepo {
     /// The highest passed level at the first purchase, or none before it.
     static std::optional<std::int32_t> FirstInAppLv();
     static void SetFirstInAppLv(std::optional<std::int32_t> value);
-    /// The instant of the first purchase (UTC), or none before it.
-    static std::optional<ZTime::TimePoint> FirstInAppDate();
-    static void SetFirstInAppDate(std::optional<ZTime::TimePoint> value);
+    /// The instant of the first purchase (shown in UTC), or none before it.
+    static std::optional<DateTime> FirstInAppDate();
+    static void SetFirstInAppDate(std::optional<DateTime> value);
     /// FirstInAppDate's UTC date as "yyyy-MM-dd", or none.
     static std::optional<std::string> FirstInAppDateStr();
     /// Totals by currency code.

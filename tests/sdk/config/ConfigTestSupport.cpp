@@ -1,0 +1,95 @@
+// Shared fixture pieces for the config and repository tests.
+#include "ConfigTestSupport.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+#include "engine/core/Application.h"
+#include "sdk/config/ZConfigEndpoint.h"
+#include "sdk/config/ZConfigRepo.h"
+#include "sdk/config/ZDeviceInfoRepo.h"
+#include "sdk/config/ZPlayerInfoRepo.h"
+#include "sdk/config/ZorvinConfig.h"
+#include "sdk/config/ZConfigCore.h"
+#include "sdk/core/Utils/ZTime.h"
+
+namespace Zorvin::Testing {
+
+FakeClock::FakeClock() {
+  ZTime::SetSource([this] { return ZTime::TimePoint(std::chrono::milliseconds(_millis.load())); });
+}
+FakeClock::~FakeClock() { ZTime::SetSource(nullptr); }
+
+LogCapture::LogCapture() {
+  eng::Debug::SetEnabled(true);
+  eng::Debug::SetSink([this](eng::LogLevel level, std::string_view text) {
+    std::lock_guard lock(_mutex);
+    _lines.emplace_back(level, std::string(text));
+  });
+}
+LogCapture::~LogCapture() { eng::Debug::SetSink(nullptr); }
+
+std::vector<std::string> LogCapture::Lines(eng::LogLevel level) const {
+  std::lock_guard lock(_mutex);
+  std::vector<std::string> out;
+  for (const auto& [l, t] : _lines)
+    if (l == level) out.push_back(t);
+  return out;
+}
+
+bool LogCapture::Contains(eng::LogLevel level, const std::string& part) const {
+  for (const auto& line : Lines(level))
+    if (line.find(part) != std::string::npos) return true;
+  return false;
+}
+
+std::string LogCapture::All() const {
+  std::lock_guard lock(_mutex);
+  std::string out;
+  for (const auto& [l, t] : _lines) out += t + "\n";
+  return out;
+}
+
+namespace {
+// One private data directory for the whole test program: the pool reads its file once per process.
+struct DataDirectory {
+  DataDirectory() {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    path = std::filesystem::temp_directory_path() / ("tavro-sdkconfig-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+    eng::Application::SetPersistentDataPath(path.string());
+  }
+  ~DataDirectory() { std::filesystem::remove_all(path); }
+  std::filesystem::path path;
+};
+}  // namespace
+
+void SdkConfigTest::SetUp() {
+  static DataDirectory directory;
+  auto& facts = eng::Application::platform();
+  facts = eng::PlatformFacts{};
+  facts.machineId = "0123456789abcdef0123456789abcdef";
+  facts.deviceUniqueIdentifier = "engine-random-id-1";
+  ZConfigEndpoint::Reset();
+  ZConfigEndpoint::SetSettingsFile((directory.path / "no-settings.json").string());
+  unsetenv(ZConfigEndpoint::kEnvironmentVariable);
+  ZDataPool::Instance().cache.Clear();
+  SimulateRestart();
+}
+
+void SdkConfigTest::TearDown() {
+  ZConfigEndpoint::Reset();
+  SimulateRestart();
+}
+
+void SdkConfigTest::SimulateRestart() {
+  ZorvinConfig::ResetForTests();
+  ZConfigRepo::ResetForTests();
+  ZDeviceInfoRepo::ResetForTests();
+  ZPlayerInfoRepo::ResetForTests();
+}
+
+}  // namespace Zorvin::Testing
