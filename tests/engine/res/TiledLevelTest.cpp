@@ -1,0 +1,177 @@
+// Tiled maps: coordinates, merged solid boxes, objects from prefabs, properties, scene builders.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ResTestKinds.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/res/AssetError.h"
+#include "engine/res/Resources.h"
+#include "engine/res/TileLayer.h"
+#include "engine/res/TiledLevel.h"
+#include "engine/res/TiledMapReader.h"
+
+using namespace eng;
+using restest::Probe;
+using restest::TestBox;
+
+namespace {
+class TiledLevelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    restest::RegisterKinds();
+    Resources::SetRoots({RES_FIXTURES "/resources"});
+    TiledLevel::SetLevelFolder(RES_FIXTURES "/levels");
+    TiledLevel::SetSceneFolder(RES_FIXTURES "/scenes");
+    TiledLevel::SetSolidBoxHook(nullptr);
+  }
+  // Writes a one-object map around `object` (a JSON object text) and returns its file.
+  std::string WriteMap(const std::string& object) {
+    std::string file = ::testing::TempDir() + "/one_object.tmj";
+    std::ofstream(file) << R"({"orientation": "orthogonal", "infinite": false, "width": 4, "height": 4,
+      "tilewidth": 32, "tileheight": 32, "tilesets": [], "layers": [
+      {"type": "objectgroup", "name": "Objects", "objects": [)" + object + "]}]}";
+    return file;
+  }
+  World _world{WorldSettings{1.0 / 60.0}};
+};
+
+GameObject* Child(GameObject* go, const std::string& path) {
+  Transform* t = go->transform()->Find(path);
+  return t ? t->gameObject() : nullptr;
+}
+}  // namespace
+
+TEST_F(TiledLevelTest, MapBuildsLayersObjectsAndCoordinatesWithYUp) {
+  GameObject* root = TiledLevel::BuildMap(RES_FIXTURES "/levels/LevelT.tmj");
+  auto* map = root->GetComponent<LevelMap>();
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->width, 6);
+  EXPECT_EQ(map->height, 4);
+  // Player point at (48, 96) px on a 128 px high map.
+  ASSERT_TRUE(map->hasPlayerStart);
+  EXPECT_EQ(map->playerStart, Vec3(1.5f, 1.0f, 0));
+
+  // Rectangle (64, 32) 64 x 32 px: anchored at its centre, size handed to the prefab's Probe.size.
+  GameObject* coinA = map->FindByTiledId(3);
+  ASSERT_NE(coinA, nullptr);
+  EXPECT_EQ(coinA->name, "coinA");
+  EXPECT_EQ(coinA->tag, "Coin");
+  EXPECT_EQ(coinA->transform()->position(), Vec3(3.0f, 2.5f, 0));
+  auto* pa = coinA->GetComponent<Probe>();
+  EXPECT_EQ(pa->value, 5);
+  EXPECT_EQ(pa->valueAtAwake, 5);
+  EXPECT_EQ(pa->size, Vec2(2, 1));
+  EXPECT_NEAR(pa->tint.r, 1.0f, 1e-4);
+  EXPECT_NEAR(pa->tint.a, 128 / 255.0f, 1e-3);
+  EXPECT_EQ(pa->self.get(), coinA);  // the prefab's own field survives
+  GameObject* goal = map->FindByTiledId(2);
+  ASSERT_NE(goal, nullptr);
+  EXPECT_EQ(goal->transform()->position(), Vec3(5.0f, 3.0f, 0));
+  EXPECT_EQ(pa->target.get(), goal->transform());
+  ASSERT_EQ(pa->list.size(), 2u);
+  GameObject* coinB = map->FindByTiledId(4);
+  EXPECT_EQ(pa->list[0].get(), coinB->transform());
+  EXPECT_EQ(pa->list[1].get(), goal->transform());
+
+  // "class" (newer Tiled) names the prefab as "type" does; object id 0 is no object.
+  auto* pb = coinB->GetComponent<Probe>();
+  ASSERT_NE(pb, nullptr);
+  EXPECT_EQ(pb->label, "from class");
+  EXPECT_EQ(pb->target, nullptr);
+  EXPECT_EQ(coinB->transform()->position(), Vec3(1.0f, 2.0f, 0));
+  EXPECT_EQ(Child(coinB, "Sparkle")->transform()->position(), Vec3(1.0f, 2.5f, 0));
+
+  auto* deco = Child(root, "Deco")->GetComponent<TileLayer>();
+  ASSERT_NE(deco, nullptr);
+  EXPECT_EQ(deco->physicsLayer, -1);
+  EXPECT_EQ(deco->parallax, Vec2(0.5f, 0.25f));
+  EXPECT_FLOAT_EQ(deco->opacity, 0.5f);
+  EXPECT_EQ(deco->GidAt(0, 0), 1u);
+  EXPECT_EQ(deco->GidAt(5, 0), 0x80000002u);
+  EXPECT_EQ(deco->GidAt(5, 0) & TileLayer::kGidMask, 2u);
+  EXPECT_EQ(Child(root, "Deco/Solid"), nullptr);
+  ASSERT_EQ(deco->tilesets->size(), 1u);
+  EXPECT_EQ((*deco->tilesets)[0].columns, 2);
+  EXPECT_NE((*deco->tilesets)[0].image.find("levels/ground.png"), std::string::npos);
+}
+
+TEST_F(TiledLevelTest, SolidTilesMergeIntoFewBoxesOnThePhysicsLayer) {
+  GameObject* root = TiledLevel::BuildMap(RES_FIXTURES "/levels/LevelT.tmj");
+  GameObject* solid = Child(root, "Ground/Solid");
+  ASSERT_NE(solid, nullptr);
+  EXPECT_EQ(solid->layer(), 3);
+  auto boxes = solid->GetComponents<TestBox>();
+  ASSERT_EQ(boxes.size(), 2u);
+  // The 2 x 2 block over columns 2-3, rows 1-2; the ground row across the bottom.
+  EXPECT_EQ(boxes[0]->offset, Vec2(3.0f, 2.0f));
+  EXPECT_EQ(boxes[0]->size, Vec2(2, 2));
+  EXPECT_EQ(boxes[1]->offset, Vec2(3.0f, 0.5f));
+  EXPECT_EQ(boxes[1]->size, Vec2(6, 1));
+
+  // Rows first, then equal rows stacked: an L shape takes two boxes, a checker one box per tile.
+  using tiled::Box;
+  EXPECT_EQ(tiled::MergeSolidTiles({1, 0, 1, 0, 1, 1}, 2, 3), (std::vector<Box>{{0, 0, 1, 2}, {0, 2, 2, 1}}));
+  EXPECT_EQ(tiled::MergeSolidTiles({1, 0, 0, 1}, 2, 2).size(), 2u);
+  EXPECT_TRUE(tiled::MergeSolidTiles({0, 0, 0, 0}, 2, 2).empty());
+}
+
+TEST_F(TiledLevelTest, BadMapsNameTheFileTheObjectIdAndTheField) {
+  struct Case {
+    const char* object;
+    const char* field;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {R"({"id": 7, "name": "x", "type": "Cion", "x": 0, "y": 0, "point": true})", "class", "no prefab 'Prefabs/Cion'"},
+      {R"({"id": 8, "type": "Coin", "x": 0, "y": 0, "point": true,
+           "properties": [{"name": "value", "type": "string", "value": "many"}]})", "Probe.value", "expected an integer"},
+      {R"({"id": 9, "type": "Coin", "x": 0, "y": 0, "point": true,
+           "properties": [{"name": "speed", "type": "float", "value": 2}]})", "speed", "no component of this object has a field 'speed'"},
+      {R"({"id": 10, "type": "Coin", "x": 0, "y": 0, "point": true,
+           "properties": [{"name": "target", "type": "object", "value": 99}]})", "Probe.target", "no object with id 99"},
+  };
+  for (const Case& c : cases) {
+    std::string file = WriteMap(c.object);
+    try {
+      TiledLevel::BuildMap(file);
+      ADD_FAILURE() << "no error for " << c.object;
+    } catch (const AssetError& e) {
+      EXPECT_EQ(e.file(), file);
+      EXPECT_EQ(e.object().rfind("id ", 0), 0u) << e.what();
+      EXPECT_EQ(e.field(), c.field) << e.what();
+      EXPECT_NE(e.problem().find(c.problem), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST_F(TiledLevelTest, SceneBuildersLoadLevelsMapFilesAndSceneFiles) {
+  TiledLevel::RegisterSceneBuilders();
+  EXPECT_TRUE(SceneManager::IsKnown("LevelT"));
+  EXPECT_TRUE(SceneManager::IsKnown("Menu"));
+  SceneManager::LoadScene("LevelT");
+  _world.Tick();
+  ASSERT_EQ(SceneManager::GetActiveScene()->name(), "LevelT");
+  EXPECT_NE(FindObjectOfType<LevelMap>(), nullptr);
+  EXPECT_EQ(FindObjectsOfType<Probe>().size(), 2u);
+
+  SceneManager::LoadScene("Menu");
+  _world.Tick();
+  EXPECT_EQ(FindObjectOfType<LevelMap>(), nullptr);
+  auto* logic = FindObjectOfType<Probe>();
+  ASSERT_NE(logic, nullptr);
+  EXPECT_EQ(logic->self.get(), GameObject::Find("Canvas/Title"));
+
+  std::filesystem::copy_file(RES_FIXTURES "/levels/LevelT.tmj", ::testing::TempDir() + "/Custom.tmj",
+                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(RES_FIXTURES "/levels/ground.tsj", ::testing::TempDir() + "/ground.tsj",
+                             std::filesystem::copy_options::overwrite_existing);
+  EXPECT_EQ(TiledLevel::LoadMapAsLevel(::testing::TempDir() + "/Custom.tmj"), "Custom");
+  _world.Tick();
+  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Custom");
+  EXPECT_NE(FindObjectOfType<LevelMap>(), nullptr);
+  EXPECT_EQ(TiledLevel::LoadMapAsLevel("/no/such/map.tmj"), "");
+}
