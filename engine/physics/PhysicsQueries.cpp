@@ -1,0 +1,188 @@
+// PhysicsSystem queries: ray casts (with start-inside hits), circle casts and shape overlaps.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace eng {
+
+using physics_detail::ColliderOf;
+using physics_detail::FromB2;
+using physics_detail::ToB2;
+
+namespace {
+
+RaycastHit2D MakeHit(Collider2D* c, Vec2 point, Vec2 normal, float distance, float fraction, Vec2 centroid) {
+  RaycastHit2D h;
+  h.point = point;
+  h.normal = normal;
+  h.distance = distance;
+  h.fraction = fraction;
+  h.centroid = centroid;
+  h.collider = c;
+  h.rigidbody = c->attachedRigidbody();
+  h.transform = c->transform();
+  return h;
+}
+
+bool Nearer(const RaycastHit2D& a, const RaycastHit2D& b) {
+  if (a.distance != b.distance) return a.distance < b.distance;
+  return a.collider->GetInstanceID() < b.collider->GetInstanceID();
+}
+
+bool Older(const Collider2D* a, const Collider2D* b) { return a->GetInstanceID() < b->GetInstanceID(); }
+
+// Cast lengths: negative or NaN become 0, very long or infinite ones are cut.
+float ClampDistance(float d) { return d > 0.0f ? std::min(d, Physics2D::kMaxCastDistance) : 0.0f; }
+
+}  // namespace
+
+bool PhysicsSystem::Passes(const Collider2D* c, int layerMask) const {
+  return (static_cast<unsigned>(layerMask) >> static_cast<unsigned>(c->_layer) & 1u) != 0;
+}
+
+void PhysicsSystem::OverlapPoint(Vec2 point, int layerMask, std::vector<Collider2D*>& out) {
+  SyncTransforms();
+  out.clear();
+  b2AABB box;
+  box.lowerBound = box.upperBound = ToB2(point);
+  physics_detail::QueryAABB(*_world, box, [&](b2Fixture* f) {
+    Collider2D* c = ColliderOf(f);
+    if (c && Passes(c, layerMask) && f->TestPoint(ToB2(point))) out.push_back(c);
+  });
+  std::sort(out.begin(), out.end(), Older);
+}
+
+RaycastHit2D PhysicsSystem::Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask) {
+  std::vector<Collider2D*> inside;
+  OverlapPoint(origin, layerMask, inside);  // syncs
+  const Vec2 dir = direction.Normalized();
+  if (!inside.empty()) return MakeHit(inside.front(), origin, -dir, 0.0f, 0.0f, origin);
+  distance = ClampDistance(distance);
+  if (distance <= 0.0f || dir == Vec2{}) return {};
+
+  const b2Vec2 p1 = ToB2(origin), p2 = ToB2(origin + dir * distance);
+  Collider2D* best = nullptr;
+  b2Vec2 bestPoint, bestNormal;
+  float bestFraction = 2.0f;
+  auto report = [&](b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) -> float {
+    Collider2D* c = ColliderOf(f);
+    if (!c || !Passes(c, layerMask)) return -1.0f;
+    // Equal distances go to the older collider so that results never depend on tree order.
+    if (fraction < bestFraction || (fraction == bestFraction && Older(c, best))) {
+      best = c;
+      bestPoint = point;
+      bestNormal = normal;
+      bestFraction = fraction;
+    }
+    return fraction;
+  };
+  physics_detail::RayAdapter<decltype(report)> adapter(report);
+  _world->RayCast(&adapter, p1, p2);
+  if (!best) return {};
+  return MakeHit(best, FromB2(bestPoint), FromB2(bestNormal), bestFraction * distance, bestFraction, FromB2(bestPoint));
+}
+
+void PhysicsSystem::RaycastAll(Vec2 origin, Vec2 direction, float distance, int layerMask,
+                               std::vector<RaycastHit2D>& out) {
+  out.clear();
+  std::vector<Collider2D*> inside;
+  OverlapPoint(origin, layerMask, inside);  // syncs
+  const Vec2 dir = direction.Normalized();
+  for (Collider2D* c : inside) out.push_back(MakeHit(c, origin, -dir, 0.0f, 0.0f, origin));
+  distance = ClampDistance(distance);
+  if (distance <= 0.0f || dir == Vec2{}) return;
+  const std::size_t firstRayHit = out.size();
+  auto report = [&](b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) -> float {
+    Collider2D* c = ColliderOf(f);
+    if (!c || !Passes(c, layerMask)) return -1.0f;
+    if (std::find(inside.begin(), inside.end(), c) != inside.end()) return 1.0f;
+    out.push_back(MakeHit(c, FromB2(point), FromB2(normal), fraction * distance, fraction, FromB2(point)));
+    return 1.0f;  // keep going: every hit is wanted
+  };
+  physics_detail::RayAdapter<decltype(report)> adapter(report);
+  _world->RayCast(&adapter, ToB2(origin), ToB2(origin + dir * distance));
+  std::sort(out.begin() + static_cast<std::ptrdiff_t>(firstRayHit), out.end(), Nearer);
+}
+
+void PhysicsSystem::OverlapCircle(Vec2 point, float radius, int layerMask, std::vector<Collider2D*>& out) {
+  SyncTransforms();
+  out.clear();
+  b2CircleShape circle;
+  circle.m_radius = std::fabs(radius);
+  const b2Transform xf(ToB2(point), b2Rot(0.0f));
+  b2AABB box;
+  circle.ComputeAABB(&box, xf, 0);
+  physics_detail::QueryAABB(*_world, box, [&](b2Fixture* f) {
+    Collider2D* c = ColliderOf(f);
+    if (c && Passes(c, layerMask) && physics_detail::ShapesTouch(circle, xf, *f->GetShape(), f->GetBody()->GetTransform()))
+      out.push_back(c);
+  });
+  std::sort(out.begin(), out.end(), Older);
+}
+
+void PhysicsSystem::OverlapBox(Vec2 point, Vec2 size, float angleDegrees, int layerMask, std::vector<Collider2D*>& out) {
+  SyncTransforms();
+  out.clear();
+  // A box thinner than Box2D can build is tested as a thin sliver, which is what it is.
+  constexpr float kMinHalf = 1e-4f;
+  b2PolygonShape box;
+  box.SetAsBox(std::max(std::fabs(size.x) * 0.5f, kMinHalf), std::max(std::fabs(size.y) * 0.5f, kMinHalf));
+  const b2Transform xf(ToB2(point), b2Rot(angleDegrees * Mathf::kDeg2Rad));
+  b2AABB aabb;
+  box.ComputeAABB(&aabb, xf, 0);
+  physics_detail::QueryAABB(*_world, aabb, [&](b2Fixture* f) {
+    Collider2D* c = ColliderOf(f);
+    if (c && Passes(c, layerMask) && physics_detail::ShapesTouch(box, xf, *f->GetShape(), f->GetBody()->GetTransform()))
+      out.push_back(c);
+  });
+  std::sort(out.begin(), out.end(), Older);
+}
+
+void PhysicsSystem::CircleCastAll(Vec2 origin, float radius, Vec2 direction, float distance, int layerMask,
+                                  bool firstOnly, std::vector<RaycastHit2D>& out) {
+  out.clear();
+  std::vector<Collider2D*> overlapping;
+  OverlapCircle(origin, radius, layerMask, overlapping);  // syncs
+  const Vec2 dir = direction.Normalized();
+  for (Collider2D* c : overlapping) {
+    out.push_back(MakeHit(c, origin, -dir, 0.0f, 0.0f, origin));
+    if (firstOnly) return;
+  }
+  distance = ClampDistance(distance);
+  if (distance <= 0.0f || dir == Vec2{}) return;
+
+  b2CircleShape circle;
+  circle.m_radius = std::fabs(radius);
+  const b2Transform start(ToB2(origin), b2Rot(0.0f));
+  const b2Vec2 translation = ToB2(dir * distance);
+  b2AABB a, b, sweep;
+  circle.ComputeAABB(&a, start, 0);
+  circle.ComputeAABB(&b, b2Transform(start.p + translation, b2Rot(0.0f)), 0);
+  sweep.Combine(a, b);
+  physics_detail::QueryAABB(*_world, sweep, [&](b2Fixture* f) {
+    Collider2D* c = ColliderOf(f);
+    if (!c || !Passes(c, layerMask)) return;
+    if (std::find(overlapping.begin(), overlapping.end(), c) != overlapping.end()) return;
+    b2ShapeCastInput in;
+    in.proxyA.Set(f->GetShape(), 0);
+    in.proxyB.Set(&circle, 0);
+    in.transformA = f->GetBody()->GetTransform();
+    in.transformB = start;
+    in.translationB = translation;
+    b2ShapeCastOutput res;
+    if (!b2ShapeCast(&res, &in) || res.lambda < 0.0f || res.lambda > 1.0f) return;
+    Vec2 normal = FromB2(res.normal).Normalized();
+    if (Vec2::Dot(normal, dir) > 0.0f) normal = -normal;  // face the caster
+    const float d = res.lambda * distance;
+    out.push_back(MakeHit(c, FromB2(res.point), normal, d, res.lambda, origin + dir * d));
+  });
+  std::sort(out.begin(), out.end(), Nearer);
+  if (firstOnly && out.size() > 1) out.resize(1);
+}
+
+}  // namespace eng

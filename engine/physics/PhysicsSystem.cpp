@@ -1,0 +1,435 @@
+// PhysicsSystem: Box2D world ownership, registration, transform sync, the step and write-back.
+#include "engine/physics/PhysicsSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace eng {
+
+using physics_detail::BodyAngle;
+using physics_detail::FromB2;
+using physics_detail::ToB2;
+
+class PhysicsSystem::ContactListener final : public b2ContactListener {
+ public:
+  explicit ContactListener(PhysicsSystem& s) : _s(s) {}
+  void BeginContact(b2Contact* contact) override { _s.OnBeginContact(contact); }
+  void EndContact(b2Contact* contact) override { _s.OnEndContact(contact); }
+
+ private:
+  PhysicsSystem& _s;
+};
+
+class PhysicsSystem::ContactFilter final : public b2ContactFilter {
+ public:
+  explicit ContactFilter(const PhysicsSystem& s) : _s(s) {}
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override { return _s.ShouldCollide(a, b); }
+
+ private:
+  const PhysicsSystem& _s;
+};
+
+PhysicsSystem::PhysicsSystem()
+    : _world(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
+      _listener(std::make_unique<ContactListener>(*this)),
+      _filter(std::make_unique<ContactFilter>(*this)) {
+  _world->SetContactListener(_listener.get());
+  _world->SetContactFilter(_filter.get());
+  _collisionMask.fill(0xffffffffu);
+}
+
+PhysicsSystem::~PhysicsSystem() {
+  // The World destroys objects before systems, so these lists are normally empty; if not, cut the
+  // components loose so that they never reach back into a freed system or Box2D world.
+  for (Collider2D* c : _colliders) {
+    c->_system = nullptr;
+    c->_fixture = nullptr;
+    c->_ownBody = nullptr;
+    c->_attached = nullptr;
+  }
+  for (Rigidbody2D* rb : _bodies) {
+    rb->_system = nullptr;
+    rb->_body = nullptr;
+    rb->_colliders.clear();
+  }
+  _world->SetContactListener(nullptr);
+  _world->SetContactFilter(nullptr);
+}
+
+void PhysicsSystem::OnFixedStep() { Step(Time::fixedDeltaTime()); }
+
+Vec2 PhysicsSystem::gravity() const { return FromB2(_world->GetGravity()); }
+void PhysicsSystem::SetGravity(Vec2 gravity) { _world->SetGravity(ToB2(gravity)); }
+
+void PhysicsSystem::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+  if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) {
+    Debug::LogWarning("Physics2D.IgnoreLayerCollision: layers must be 0..31, got " + std::to_string(layerA) +
+                      " and " + std::to_string(layerB));
+    return;
+  }
+  const bool before = GetIgnoreLayerCollision(layerA, layerB);
+  if (before == ignore) return;
+  auto set = [&](int row, int col) {
+    auto& m = _collisionMask[static_cast<std::size_t>(row)];
+    if (ignore) m &= ~(1u << col);
+    else m |= 1u << col;
+  };
+  set(layerA, layerB);
+  set(layerB, layerA);
+  RefilterAll();
+}
+
+bool PhysicsSystem::GetIgnoreLayerCollision(int layerA, int layerB) const {
+  if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) return false;
+  return !LayersCollide(layerA, layerB);
+}
+
+void PhysicsSystem::RefilterAll() {
+  for (Collider2D* c : _colliders)
+    if (c->_fixture) c->_fixture->Refilter();
+}
+
+bool PhysicsSystem::ShouldCollide(b2Fixture* a, b2Fixture* b) const {
+  // Triggers are handled by our own overlap pass; Box2D only resolves solid pairs.
+  if (a->IsSensor() || b->IsSensor()) return false;
+  const Collider2D* ca = physics_detail::ColliderOf(a);
+  const Collider2D* cb = physics_detail::ColliderOf(b);
+  return ca && cb && LayersCollide(ca->_layer, cb->_layer);
+}
+
+// ---- registration ----
+
+void PhysicsSystem::Register(Collider2D* c) {
+  if (c->_system) return;
+  c->_system = this;
+  c->_index = _colliders.size();
+  _colliders.push_back(c);
+  c->_layer = c->gameObject()->layer();
+  c->_syncedState = c->gameObject()->stateVersion();
+  c->_syncedParent = c->transform()->parent();
+  c->_shapeDirty = true;
+  Attach(c, FindBodyFor(c));
+}
+
+void PhysicsSystem::Unregister(Collider2D* c) {
+  if (c->_system != this) return;
+  EndTriggerPairsOf(c);
+  DestroyFixture(c);
+  if (c->_ownBody) {
+    _world->DestroyBody(c->_ownBody);
+    c->_ownBody = nullptr;
+  }
+  if (Rigidbody2D* rb = c->_attached) std::erase(rb->_colliders, c);
+  c->_attached = nullptr;
+  // Swap-remove keeps the list dense; order only decides sync order, never callback order.
+  const std::size_t i = c->_index;
+  _colliders[i] = _colliders.back();
+  _colliders[i]->_index = i;
+  _colliders.pop_back();
+  c->_system = nullptr;
+  DrainIfIdle();
+}
+
+void PhysicsSystem::Register(Rigidbody2D* rb) {
+  if (rb->_system) return;
+  Transform* t = rb->transform();
+  const Vec3 p = t->position();
+  b2BodyDef def;
+  def.type = physics_detail::ToB2Type(rb->_bodyType);
+  def.position = {p.x, p.y};
+  def.angle = BodyAngle(t);
+  def.linearVelocity = ToB2(rb->_velocity);
+  def.angularVelocity = rb->_angularVelocity * Mathf::kDeg2Rad;
+  def.gravityScale = rb->_gravityScale;
+  def.fixedRotation = rb->_freezeRotation;
+  def.enabled = rb->_simulated;
+  def.awake = rb->_wantAwake;
+  def.userData.pointer = reinterpret_cast<std::uintptr_t>(rb);
+  rb->_body = _world->CreateBody(&def);
+  rb->_system = this;
+  rb->_syncedVersion = t->worldVersion();
+  rb->_syncedX = def.position.x;
+  rb->_syncedY = def.position.y;
+  rb->_syncedAngle = def.angle;
+  rb->_index = _bodies.size();
+  _bodies.push_back(rb);
+  ApplyMass(rb);
+  // Colliders below this body (and ones that were attached higher up) move over at the next sync.
+  _attachDirty = true;
+}
+
+void PhysicsSystem::Unregister(Rigidbody2D* rb) {
+  if (rb->_system != this) return;
+  EndTriggerPairsOfBody(rb);
+  // Keep the motion so that re-enabling the component carries on where it stopped.
+  rb->_velocity = FromB2(rb->_body->GetLinearVelocity());
+  rb->_angularVelocity = rb->_body->GetAngularVelocity() * Mathf::kRad2Deg;
+  rb->_wantAwake = rb->_body->IsAwake();
+  for (Collider2D* c : rb->_colliders) {
+    c->_fixture = nullptr;  // destroyed with the body below
+    c->_attached = nullptr;
+    c->_shapeDirty = true;
+  }
+  rb->_colliders.clear();
+  _world->DestroyBody(rb->_body);  // touching contacts end here (collision exit events)
+  rb->_body = nullptr;
+  rb->_movePending = false;
+  const std::size_t i = rb->_index;
+  _bodies[i] = _bodies.back();
+  _bodies[i]->_index = i;
+  _bodies.pop_back();
+  rb->_system = nullptr;
+  _attachDirty = true;
+  DrainIfIdle();
+}
+
+void PhysicsSystem::OnSimulatedChanged(Rigidbody2D* rb) {
+  if (!rb->_body) return;
+  if (!rb->_simulated) EndTriggerPairsOfBody(rb);
+  rb->_body->SetEnabled(rb->_simulated);  // disabling destroys its contacts (collision exits)
+  DrainIfIdle();
+}
+
+void PhysicsSystem::ApplyMass(Rigidbody2D* rb) {
+  b2Body* b = rb->_body;
+  if (!b || b->GetType() != b2_dynamicBody) return;
+  // Box2D derives mass from the fixtures' density; the component's mass is authored instead, so scale
+  // the derived data (centre and inertia keep their shape).
+  b->ResetMassData();
+  b2MassData md;
+  b->GetMassData(&md);
+  const float scale = md.mass > 0.0f ? rb->_mass / md.mass : 1.0f;
+  md.mass = rb->_mass;
+  md.I *= scale;
+  b->SetMassData(&md);
+}
+
+// ---- attachment and sync ----
+
+Rigidbody2D* PhysicsSystem::FindBodyFor(const Collider2D* c) const {
+  for (const Transform* t = c->transform(); t; t = t->parent())
+    for (const auto& comp : t->gameObject()->components())
+      if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->_system == this) return rb;
+  return nullptr;
+}
+
+void PhysicsSystem::Attach(Collider2D* c, Rigidbody2D* body) {
+  if (c->_attached == body) return;
+  DestroyFixture(c);
+  if (c->_attached) std::erase(c->_attached->_colliders, c);
+  if (body && c->_ownBody) {
+    _world->DestroyBody(c->_ownBody);
+    c->_ownBody = nullptr;
+  }
+  c->_attached = body;
+  if (body) body->_colliders.push_back(c);
+  c->_shapeDirty = true;
+}
+
+void PhysicsSystem::ResolveAttachments() {
+  _attachDirty = false;
+  for (Collider2D* c : _colliders) {
+    Rigidbody2D* body = FindBodyFor(c);
+    if (body != c->_attached) Attach(c, body);
+  }
+}
+
+void PhysicsSystem::SyncTransforms() {
+  if (_attachDirty) ResolveAttachments();
+  for (Rigidbody2D* rb : _bodies) SyncBody(rb);
+  for (Collider2D* c : _colliders) SyncCollider(c);
+}
+
+void PhysicsSystem::SyncBody(Rigidbody2D* rb) {
+  Transform* t = rb->transform();
+  const std::uint64_t v = t->worldVersion();
+  if (v == rb->_syncedVersion) return;
+  rb->_syncedVersion = v;
+  const Vec3 p = t->position();
+  const float angle = BodyAngle(t);
+  if (p.x == rb->_syncedX && p.y == rb->_syncedY && angle == rb->_syncedAngle) return;
+  rb->_body->SetTransform({p.x, p.y}, angle);
+  if (rb->_body->GetType() != b2_staticBody) rb->_body->SetAwake(true);
+  rb->_syncedX = p.x;
+  rb->_syncedY = p.y;
+  rb->_syncedAngle = angle;
+}
+
+void PhysicsSystem::SyncCollider(Collider2D* c) {
+  const GameObject* go = c->gameObject();
+  if (go->stateVersion() != c->_syncedState) {
+    c->_syncedState = go->stateVersion();
+    if (go->layer() != c->_layer) {
+      c->_layer = go->layer();
+      if (c->_fixture) c->_fixture->Refilter();
+    }
+  }
+  const Transform* t = c->transform();
+  if (t->parent() != c->_syncedParent) {
+    c->_syncedParent = t->parent();
+    if (Rigidbody2D* body = FindBodyFor(c); body != c->_attached) Attach(c, body);
+  }
+  const std::uint64_t v = t->worldVersion();
+  if (v == c->_syncedVersion && !c->_shapeDirty) return;
+  c->_syncedVersion = v;
+  c->_shapeDirty = false;
+  BuildFixture(c);
+}
+
+void PhysicsSystem::DestroyFixture(Collider2D* c) {
+  if (!c->_fixture) return;
+  b2Body* body = c->_fixture->GetBody();
+  body->DestroyFixture(c->_fixture);  // touching contacts end here (collision exit events)
+  c->_fixture = nullptr;
+  if (c->_attached) ApplyMass(c->_attached);
+}
+
+namespace {
+bool NearlyEqual(const b2Vec2& a, const b2Vec2& b) { return std::fabs(a.x - b.x) <= 1e-6f && std::fabs(a.y - b.y) <= 1e-6f; }
+}  // namespace
+
+void PhysicsSystem::BuildFixture(Collider2D* c) {
+  const ColliderShape2D ws = c->WorldShape();
+  if (ws.kind == ColliderShape2D::Kind::None) {
+    DestroyFixture(c);
+    return;
+  }
+  b2Body* body = nullptr;
+  if (c->_attached) {
+    body = c->_attached->_body;
+  } else {
+    const Transform* t = c->transform();
+    const Vec3 p = t->position();
+    const float angle = BodyAngle(t);
+    if (!c->_ownBody) {
+      b2BodyDef def;
+      def.type = b2_staticBody;
+      def.position = {p.x, p.y};
+      def.angle = angle;
+      c->_ownBody = _world->CreateBody(&def);
+    } else if (c->_ownBody->GetPosition() != b2Vec2(p.x, p.y) || c->_ownBody->GetAngle() != angle) {
+      c->_ownBody->SetTransform({p.x, p.y}, angle);
+    }
+    body = c->_ownBody;
+  }
+  const b2Transform& xf = body->GetTransform();
+  const bool polygon = ws.kind == ColliderShape2D::Kind::Polygon;
+  b2Vec2 local[4];
+  b2Vec2 localCenter = b2MulT(xf, ToB2(ws.center));
+  if (polygon)
+    for (int i = 0; i < 4; ++i) local[i] = b2MulT(xf, ToB2(ws.points[i]));
+
+  b2Fixture* f = c->_fixture;
+  const b2Shape::Type wantType = polygon ? b2Shape::e_polygon : b2Shape::e_circle;
+  if (f && f->GetBody() == body && f->GetType() == wantType && f->IsSensor() == c->_isTrigger) {
+    // Same body, kind and trigger flag: edit the shape in place so that running contacts carry on
+    // (a rebuild would report a spurious exit and enter).
+    bool same = true;
+    if (polygon) {
+      auto* shape = static_cast<b2PolygonShape*>(f->GetShape());
+      for (int i = 0; i < 4 && same; ++i) {
+        bool found = false;
+        for (int k = 0; k < shape->m_count && !found; ++k) found = NearlyEqual(local[i], shape->m_vertices[k]);
+        same = found;
+      }
+      if (!same) shape->Set(local, 4);
+    } else {
+      auto* shape = static_cast<b2CircleShape*>(f->GetShape());
+      same = NearlyEqual(shape->m_p, localCenter) && std::fabs(shape->m_radius - ws.radius) <= 1e-6f;
+      shape->m_p = localCenter;
+      shape->m_radius = ws.radius;
+    }
+    if (same) return;
+    // Re-setting the same transform refreshes the fixtures' broad-phase boxes.
+    body->SetTransform(body->GetPosition(), body->GetAngle());
+    if (c->_attached) ApplyMass(c->_attached);
+    return;
+  }
+
+  DestroyFixture(c);
+  b2PolygonShape poly;
+  b2CircleShape circle;
+  b2FixtureDef def;
+  if (polygon) {
+    poly.Set(local, 4);
+    def.shape = &poly;
+  } else {
+    circle.m_p = localCenter;
+    circle.m_radius = ws.radius;
+    def.shape = &circle;
+  }
+  // Triggers weigh nothing; a body's mass comes from its solid colliders (then scaled to `mass`).
+  def.density = c->_isTrigger ? 0.0f : 1.0f;
+  def.friction = 0.4f;
+  def.restitution = 0.0f;
+  def.isSensor = c->_isTrigger;
+  def.userData.pointer = reinterpret_cast<std::uintptr_t>(c);
+  c->_fixture = body->CreateFixture(&def);
+  if (c->_attached) ApplyMass(c->_attached);
+}
+
+// ---- the step ----
+
+void PhysicsSystem::Step(float dt) {
+  SyncTransforms();
+  for (Rigidbody2D* rb : _bodies) {
+    if (!rb->_movePending) continue;
+    b2Body* b = rb->_body;
+    if (b->GetType() == b2_staticBody || dt <= 0.0f) {
+      b->SetTransform(ToB2(rb->_moveTarget), b->GetAngle());
+      continue;
+    }
+    const b2Vec2 v = b->GetLinearVelocity();
+    rb->_keptVx = v.x;
+    rb->_keptVy = v.y;
+    b->SetLinearVelocity((1.0f / dt) * (ToB2(rb->_moveTarget) - b->GetPosition()));
+    b->SetAwake(true);
+  }
+
+  _stepping = true;
+  _world->Step(dt, Physics2D::kVelocityIterations, Physics2D::kPositionIterations);
+  _stepping = false;
+
+  for (Rigidbody2D* rb : _bodies) {
+    if (!rb->_movePending) continue;
+    rb->_movePending = false;
+    b2Body* b = rb->_body;
+    if (b->GetType() == b2_kinematicBody) b->SetTransform(ToB2(rb->_moveTarget), b->GetAngle());
+    if (b->GetType() != b2_staticBody) b->SetLinearVelocity({rb->_keptVx, rb->_keptVy});
+  }
+  WriteBack();
+  UpdateTriggerPairs();
+  Drain();
+}
+
+void PhysicsSystem::WriteBack() {
+  for (Rigidbody2D* rb : _bodies) {
+    b2Body* b = rb->_body;
+    const b2Vec2 p = b->GetPosition();
+    const float angle = b->GetAngle();
+    if (p.x == rb->_syncedX && p.y == rb->_syncedY && angle == rb->_syncedAngle) continue;
+    Transform* t = rb->transform();
+    const float z = t->position().z;
+    t->SetPosition({p.x, p.y, z});
+    if (angle != rb->_syncedAngle) {
+      // Turn about the view axis by what the body turned, keeping any tilt or flip of the transform.
+      const float delta = (angle - rb->_syncedAngle) * Mathf::kRad2Deg;
+      t->SetRotation((Quat::AngleAxis(delta, Vec3::Forward()) * t->rotation()).Normalized());
+    }
+    rb->_syncedVersion = t->worldVersion();
+    rb->_syncedX = p.x;
+    rb->_syncedY = p.y;
+    rb->_syncedAngle = angle;
+    for (Collider2D* c : rb->_colliders) c->_syncedVersion = c->transform()->worldVersion();
+  }
+}
+
+}  // namespace eng
