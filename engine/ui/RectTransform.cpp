@@ -84,11 +84,27 @@ Rect RectTransform::rect() const {
   return {-_pivot.x * s.x, -_pivot.y * s.y, s.x, s.y};
 }
 
+void RectTransform::SetAnchoredPositionDeferred(Vec2 v) {
+  _pendingAnchoredPosition = v;
+  _hasPending = true;
+}
+
+void RectTransform::ResolvePending() const {
+  if (!_hasPending) return;
+  _hasPending = false;
+  const_cast<RectTransform*>(this)->SetAnchoredPosition(_pendingAnchoredPosition);
+}
+
+void RectTransform::Awake() { ResolvePending(); }
+void RectTransform::OnEnable() { ResolvePending(); }
+
 Vec2 RectTransform::anchoredPosition() const {
+  ResolvePending();
   return transform()->localPosition().xy() - AnchorReference(ParentRect());
 }
 
 void RectTransform::SetAnchoredPosition(Vec2 v) {
+  _hasPending = false;
   Vec3 lp = transform()->localPosition();
   Vec2 p = AnchorReference(ParentRect()) + v;
   if (lp.x == p.x && lp.y == p.y) return;
@@ -127,6 +143,7 @@ void RectTransform::Stretch() {
 }
 
 std::array<Vec2, 4> RectTransform::GetWorldCorners() const {
+  ResolvePending();
   Rect r = rect();
   const Vec2 local[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
   std::array<Vec2, 4> out{};
@@ -145,6 +162,7 @@ Rect RectTransform::WorldRect() const {
 }
 
 Vec2 RectTransform::WorldToLocal(Vec2 world) const {
+  ResolvePending();
   float z = transform()->position().z;
   return transform()->InverseTransformPoint({world.x, world.y, z}).xy();
 }

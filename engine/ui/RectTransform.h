@@ -78,8 +78,16 @@ class RectTransform : public Component {
 
   /// Internal: set by Canvas on its root object (size and placement follow the screen).
   void SetCanvasRootGeometry(Vec2 screenSize, float scale);
+  /// Records an anchoredPosition from an asset, applied once every field of the tree is set (at Awake or
+  /// at the first use of the rect, whichever comes first), so field order in a file does not matter.
+  void SetAnchoredPositionDeferred(Vec2 v);
+
+  void Awake() override;
+  void OnEnable() override;
 
  private:
+  friend void RegisterUIComponents();
+  void ResolvePending() const;
   template <class Fn>
   void ChangeLayout(Fn&& change);
   Vec2 AnchorReference(const Rect& parentRect) const;
@@ -92,6 +100,8 @@ class RectTransform : public Component {
   // Set on a root canvas object: its rect is the screen divided by the canvas scale.
   bool _isCanvasRoot = false;
   Vec2 _canvasSize{};
+  mutable bool _hasPending = false;
+  Vec2 _pendingAnchoredPosition{};
 };
 
 }  // namespace eng
