@@ -23,6 +23,9 @@ class LoopbackGateway {
       response.status = _status;
       response.set_content(_body, "application/json");
     });
+    // One request per connection: the SDK client keeps connections open, and a kept-alive one
+    // would hold up stop() for the keep-alive time-out.
+    _server.set_keep_alive_max_count(1);
     _port = _server.bind_to_any_port("127.0.0.1");
     _thread = std::thread([this] { _server.listen_after_bind(); });
     while (!_server.is_running()) std::this_thread::yield();
