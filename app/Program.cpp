@@ -64,29 +64,39 @@ int RunProgram(const Options& o) {
 
   eng::World world(eng::WorldSettings{windowed ? 0.0 : kHeadlessFrameTime});
   RegisterModules();
-  std::string first = FirstSceneName();
+  // Every run goes through the first scene's start-up; a requested scene, level or map follows.
+  std::string next;
   if (!o.scene.empty()) {
     if (!eng::SceneManager::IsKnown(o.scene)) {
       std::fprintf(stderr, "tavro: unknown scene '%s'\n", o.scene.c_str());
       return 2;
     }
-    first = o.scene;
+    next = o.scene;
   } else if (o.level) {
-    first = "Level" + std::to_string(*o.level);
-  } else if (!o.map.empty()) {
-    first = "map:" + std::filesystem::absolute(o.map).string();
+    next = "Level" + std::to_string(*o.level);
+    if (!eng::SceneManager::IsKnown(next)) {
+      std::fprintf(stderr, "tavro: level %d does not exist in this build\n", *o.level);
+      return 2;
+    }
   }
 
   try {
     eng::Application::RunStartHooks(eng::StartStage::BeforeSplashScreen);
     eng::Application::RunStartHooks(eng::StartStage::BeforeSceneLoad);
-    if (!world.LoadSceneNow(first)) return 1;
+    if (!world.LoadSceneNow(FirstSceneName())) return 1;
     eng::Application::RunStartHooks(eng::StartStage::AfterSceneLoad);
+    // Loads happen at the end of the first frame, after the first scene's Start.
+    if (!next.empty()) {
+      eng::SceneManager::LoadScene(next);
+    } else if (!o.map.empty()) {
+      if (LoadStartScene(o).empty()) return 1;
+    }
 
     if (windowed) {
       const int code = RunWindowed(world, o);
       if (!o.dump.empty()) WriteDump(o.dump);
       world.SendApplicationQuit();
+      CommitAtQuit();
       return code;
     }
 
@@ -115,6 +125,7 @@ int RunProgram(const Options& o) {
     }
     if (!o.dump.empty()) WriteDump(o.dump);
     world.SendApplicationQuit();
+    CommitAtQuit();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tavro: %s\n", e.what());
     return 1;

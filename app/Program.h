@@ -2,6 +2,8 @@
 // Depends on every library the build includes.
 #pragma once
 
+#include <string>
+
 #include "app/Options.h"
 
 namespace tavro::app {
@@ -15,5 +17,12 @@ void RegisterModules();
 
 /// The scene a run starts in when no --scene/--level/--map is given.
 const char* FirstSceneName();
+
+/// Commits what must survive the run (stored settings); called after the quit notification.
+void CommitAtQuit();
+
+/// Queues the --map file as the level to load after the first scene; returns its scene name, or ""
+/// when there is no --map (or the build cannot load maps).
+std::string LoadStartScene(const Options& options);
 
 }  // namespace tavro::app

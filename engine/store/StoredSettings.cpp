@@ -349,3 +349,21 @@ bool StoredSettings::HasUnsavedChanges() {
 }
 
 }  // namespace eng
+
+namespace eng {
+
+nlohmann::json StoredSettings::ToJson() {
+  Store& st = GetStore();
+  std::lock_guard lock(st.mutex);
+  nlohmann::json out = nlohmann::json::object();
+  for (const auto& [key, v] : Opened().values) {
+    switch (v.kind) {
+      case Kind::Int: out[key] = v.i; break;
+      case Kind::Float: out[key] = v.f; break;
+      case Kind::Text: out[key] = v.s; break;
+    }
+  }
+  return out;
+}
+
+}  // namespace eng

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 namespace eng {
 
 /// A persistent store of typed keys. Reads and writes work on an in-memory copy; `Save()` commits every
@@ -47,6 +49,8 @@ class StoredSettings {
   static bool Save();
   /// True when there are changes that Save() has not committed yet.
   static bool HasUnsavedChanges();
+  /// Every current value (committed or not) as a JSON object of key to number or text, keys sorted.
+  static nlohmann::json ToJson();
 };
 
 }  // namespace eng

@@ -1,0 +1,298 @@
+// SdlRenderer: sprites, solids and rich text from a draw list.
+#include "app/sdl/SdlRenderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "app/sdl/BuiltinTextures.h"
+#include "engine/core/Debug.h"
+#include "engine/render/SpriteAtlas.h"
+
+namespace Tavro::Desktop {
+namespace {
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+void Modulate(SDL_Texture* t, const eng::Color& c, eng::BlendMode blend) {
+  SDL_SetTextureColorMod(t, Byte(c.r), Byte(c.g), Byte(c.b));
+  SDL_SetTextureAlphaMod(t, Byte(c.a));
+  SDL_SetTextureBlendMode(t, blend == eng::BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+}
+
+// One piece of a laid-out line: a word (with its trailing space) or an icon.
+struct Piece {
+  const eng::TextRun* run;
+  std::string text;
+  float w = 0, h = 0;  // design pixels
+  bool icon = false;
+};
+struct Line {
+  std::vector<Piece> pieces;
+  float width = 0, height = 0;
+};
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontDir) : _renderer(renderer), _fontDir(std::move(fontDir)) {
+  if (!TTF_WasInit() && TTF_Init() != 0) {
+    eng::Debug::LogError(std::string("SDL_ttf could not start: ") + TTF_GetError());
+    _fontsOk = false;
+  }
+}
+
+SdlRenderer::~SdlRenderer() {
+  for (auto& [n, t] : _atlasTextures)
+    if (t) SDL_DestroyTexture(t);
+  for (auto& [n, t] : _builtins)
+    if (t) SDL_DestroyTexture(t);
+  for (auto& [k, t] : _texts) SDL_DestroyTexture(t.texture);
+  for (auto& [k, f] : _fonts)
+    if (f) TTF_CloseFont(f);
+}
+
+SDL_Texture* SdlRenderer::AtlasTexture(const std::string& atlas) {
+  if (auto it = _atlasTextures.find(atlas); it != _atlasTextures.end()) return it->second;
+  SDL_Texture* tex = nullptr;
+  if (const eng::SpriteAtlas* a = eng::SpriteAtlases::Find(atlas)) {
+    SDL_Surface* s = IMG_Load(a->imagePath.c_str());
+    if (s) {
+      tex = SDL_CreateTextureFromSurface(_renderer, s);
+      SDL_FreeSurface(s);
+    }
+    if (!tex) eng::Debug::LogError("atlas page " + a->imagePath + " could not be loaded: " + IMG_GetError());
+  }
+  _atlasTextures[atlas] = tex;
+  return tex;
+}
+
+SDL_Texture* SdlRenderer::BuiltinTexture(const std::string& name) {
+  if (auto it = _builtins.find(name); it != _builtins.end()) return it->second;
+  SDL_Texture* tex = nullptr;
+  if (SDL_Surface* s = MakeBuiltinShape(name)) {
+    tex = SDL_CreateTextureFromSurface(_renderer, s);
+    SDL_FreeSurface(s);
+  }
+  _builtins[name] = tex;
+  return tex;
+}
+
+TTF_Font* SdlRenderer::Font(int pixelSize, bool bold) {
+  pixelSize = std::clamp(pixelSize, 4, 400);
+  auto key = std::make_pair(pixelSize, bold);
+  if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
+  std::string file = _fontDir + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
+  TTF_Font* f = _fontsOk ? TTF_OpenFont(file.c_str(), pixelSize) : nullptr;
+  if (!f && !_warnedFonts) {
+    eng::Debug::LogError("font " + file + " could not be opened (" + TTF_GetError() + "); text is not drawn");
+    _warnedFonts = true;
+  }
+  _fonts[key] = f;
+  return f;
+}
+
+const SdlRenderer::TextTexture* SdlRenderer::RunTexture(const std::string& text, int pixelSize, bool bold, int outline) {
+  std::string key = std::to_string(pixelSize) + (bold ? "b" : "r") + std::to_string(outline) + "|" + text;
+  if (auto it = _texts.find(key); it != _texts.end()) {
+    it->second.lastUse = _frame;
+    return &it->second;
+  }
+  TTF_Font* f = Font(pixelSize, bold);
+  if (!f) return nullptr;
+  TTF_SetFontOutline(f, outline);
+  // White glyphs, tinted per draw, so one texture serves every colour.
+  SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+  TTF_SetFontOutline(f, 0);
+  if (!s) return nullptr;
+  TextTexture t;
+  t.texture = SDL_CreateTextureFromSurface(_renderer, s);
+  t.w = s->w;
+  t.h = s->h;
+  t.lastUse = _frame;
+  SDL_FreeSurface(s);
+  if (!t.texture) return nullptr;
+  return &(_texts[key] = t);
+}
+
+void SdlRenderer::EvictText() {
+  // Texts not drawn for two seconds' worth of frames are dropped (counters change every frame).
+  for (auto it = _texts.begin(); it != _texts.end();) {
+    if (_frame - it->second.lastUse > 120) {
+      SDL_DestroyTexture(it->second.texture);
+      it = _texts.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SdlRenderer::Draw(const eng::DrawList& list, const Letterbox& box) {
+  ++_frame;
+  _drawn = 0;
+  SDL_RenderSetClipRect(_renderer, nullptr);
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+  SDL_RenderClear(_renderer);
+  SDL_FRect area{box.x, box.y, box.width, box.height};
+  SDL_SetRenderDrawColor(_renderer, Byte(list.clearColor.r), Byte(list.clearColor.g), Byte(list.clearColor.b), 255);
+  SDL_RenderFillRectF(_renderer, &area);
+  SDL_Rect areaClip{static_cast<int>(std::floor(box.x)), static_cast<int>(std::floor(box.y)),
+                    static_cast<int>(std::ceil(box.width)), static_cast<int>(std::ceil(box.height))};
+  SDL_RenderSetClipRect(_renderer, &areaClip);
+  bool clipped = false;
+  for (const eng::DrawItem& it : list.items) {
+    if (it.clip.width > 0) {
+      SDL_Rect c{static_cast<int>(box.x + it.clip.x * box.scale), static_cast<int>(box.y + it.clip.y * box.scale),
+                 static_cast<int>(std::ceil(it.clip.width * box.scale)), static_cast<int>(std::ceil(it.clip.height * box.scale))};
+      SDL_Rect inter;
+      if (!SDL_IntersectRect(&c, &areaClip, &inter)) continue;
+      SDL_RenderSetClipRect(_renderer, &inter);
+      clipped = true;
+    } else if (clipped) {
+      SDL_RenderSetClipRect(_renderer, &areaClip);
+      clipped = false;
+    }
+    switch (it.kind) {
+      case eng::DrawKind::Sprite:
+        DrawSprite(it, box);
+        break;
+      case eng::DrawKind::Solid: {
+        SDL_SetRenderDrawBlendMode(_renderer, it.blend == eng::BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(_renderer, Byte(it.color.r), Byte(it.color.g), Byte(it.color.b), Byte(it.color.a));
+        SDL_FRect r{box.x + (it.position.x - it.pivot.x * it.size.x) * box.scale,
+                    box.y + (it.position.y - it.pivot.y * it.size.y) * box.scale, it.size.x * box.scale,
+                    it.size.y * box.scale};
+        SDL_RenderFillRectF(_renderer, &r);
+        ++_drawn;
+        break;
+      }
+      case eng::DrawKind::Text:
+        if (it.text >= 0 && it.text < static_cast<int>(list.texts.size()))
+          DrawText(it, list.texts[static_cast<std::size_t>(it.text)], box);
+        break;
+    }
+  }
+  SDL_RenderSetClipRect(_renderer, nullptr);
+  EvictText();
+}
+
+void SdlRenderer::DrawSprite(const eng::DrawItem& it, const Letterbox& box) {
+  SDL_Texture* tex = !it.texture.empty() && it.texture[0] == '@' ? BuiltinTexture(it.texture) : AtlasTexture(it.texture);
+  if (!tex || it.color.a <= 0.0f) return;
+  Modulate(tex, it.color, it.blend);
+  SDL_FRect dst{box.x + (it.position.x - it.pivot.x * it.size.x) * box.scale,
+                box.y + (it.position.y - it.pivot.y * it.size.y) * box.scale, it.size.x * box.scale, it.size.y * box.scale};
+  SDL_Rect src{it.srcX, it.srcY, it.srcW, it.srcH};
+  const SDL_Rect* srcp = (it.srcW > 0 && it.srcH > 0) ? &src : nullptr;
+  ++_drawn;
+  if (it.rotation == 0.0f && !it.flipX && !it.flipY) {
+    SDL_RenderCopyF(_renderer, tex, srcp, &dst);
+    return;
+  }
+  SDL_FPoint center{it.pivot.x * dst.w, it.pivot.y * dst.h};
+  int flip = (it.flipX ? SDL_FLIP_HORIZONTAL : 0) | (it.flipY ? SDL_FLIP_VERTICAL : 0);
+  SDL_RenderCopyExF(_renderer, tex, srcp, &dst, it.rotation, &center, static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderer::DrawText(const eng::DrawItem& it, const eng::TextBlock& block, const Letterbox& box) {
+  const float scale = box.scale;
+  const eng::Rect r{it.position.x - it.pivot.x * it.size.x, it.position.y - it.pivot.y * it.size.y, it.size.x, it.size.y};
+  // Glyphs are rasterised at window resolution, so text stays sharp at any window size.
+  auto px = [&](const eng::TextRun& run) { return std::max(4, static_cast<int>(std::lround(run.size * scale))); };
+
+  std::vector<Line> lines(1);
+  auto push = [&](Piece p) {
+    Line& l = lines.back();
+    if (block.wrap && !l.pieces.empty() && l.width + p.w > r.width + 0.5f) lines.emplace_back();
+    Line& cur = lines.back();
+    cur.width += p.w;
+    cur.height = std::max(cur.height, p.h);
+    cur.pieces.push_back(std::move(p));
+  };
+  for (const eng::TextRun& run : block.runs) {
+    if (run.lineBreak) {
+      if (lines.back().height == 0) lines.back().height = run.size * 1.17f;
+      lines.emplace_back();
+      continue;
+    }
+    if (!run.sprite.empty()) {
+      Piece p{&run, {}, run.size * 1.1f, run.size * 1.17f, true};
+      if (eng::SpriteRef ref = eng::SpriteAtlases::Resolve(run.sprite); ref && ref.frame->h > 0)
+        p.w = p.h * 0.94f * static_cast<float>(ref.frame->w) / static_cast<float>(ref.frame->h);
+      push(std::move(p));
+      continue;
+    }
+    TTF_Font* f = Font(px(run), run.bold);
+    if (!f) return;
+    const float lineH = static_cast<float>(TTF_FontLineSkip(f)) / scale;
+    // Words keep their trailing space so that wrapping happens between words.
+    std::size_t start = 0;
+    while (start < run.text.size()) {
+      std::size_t sp = run.text.find(' ', start);
+      std::size_t end = sp == std::string::npos ? run.text.size() : sp + 1;
+      std::string word = run.text.substr(start, end - start);
+      int w = 0, h = 0;
+      TTF_SizeUTF8(f, word.c_str(), &w, &h);
+      push(Piece{&run, word, static_cast<float>(w) / scale, lineH, false});
+      start = end;
+    }
+  }
+  float total = 0;
+  for (Line& l : lines) {
+    if (l.height == 0 && !block.runs.empty()) l.height = block.runs.front().size * 1.17f;
+    total += l.height * block.lineSpacing;
+  }
+  float y = r.y;
+  if (block.valign == eng::TextVAlign::Middle) y += (r.height - total) * 0.5f;
+  if (block.valign == eng::TextVAlign::Bottom) y += r.height - total;
+  const int outlinePx = block.outline.a > 0 ? std::max(1, static_cast<int>(std::lround(block.outlineWidth * scale))) : 0;
+
+  for (const Line& l : lines) {
+    float x = r.x;
+    if (block.align == eng::TextAlign::Center) x += (r.width - l.width) * 0.5f;
+    if (block.align == eng::TextAlign::Right) x += r.width - l.width;
+    for (const Piece& p : l.pieces) {
+      // Pieces of one line share a baseline at the bottom of the line box.
+      float top = y + (l.height - p.h);
+      if (p.icon) {
+        eng::SpriteRef ref = eng::SpriteAtlases::Resolve(p.run->sprite);
+        if (SDL_Texture* tex = ref ? AtlasTexture(ref.atlas->name) : nullptr) {
+          Modulate(tex, eng::Color{1, 1, 1, it.color.a}, eng::BlendMode::Alpha);
+          SDL_Rect src{ref.frame->x, ref.frame->y, ref.frame->w, ref.frame->h};
+          float ih = p.h * 0.94f;
+          SDL_FRect dst{box.x + x * scale, box.y + (top + (p.h - ih) * 0.4f) * scale, p.w * scale, ih * scale};
+          SDL_RenderCopyF(_renderer, tex, &src, &dst);
+          ++_drawn;
+        }
+      } else {
+        std::string text = p.text;
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        if (!text.empty()) {
+          const int size = px(*p.run);
+          if (outlinePx > 0)
+            if (const TextTexture* o = RunTexture(text, size, p.run->bold, outlinePx)) {
+              Modulate(o->texture, {block.outline.r, block.outline.g, block.outline.b, block.outline.a * it.color.a},
+                       eng::BlendMode::Alpha);
+              SDL_FRect dst{box.x + x * scale - static_cast<float>(outlinePx), box.y + top * scale - static_cast<float>(outlinePx),
+                            static_cast<float>(o->w), static_cast<float>(o->h)};
+              SDL_RenderCopyF(_renderer, o->texture, nullptr, &dst);
+            }
+          if (const TextTexture* t = RunTexture(text, size, p.run->bold, 0)) {
+            eng::Color c = p.run->color;
+            c.a *= it.color.a;
+            Modulate(t->texture, c, eng::BlendMode::Alpha);
+            SDL_FRect dst{box.x + x * scale, box.y + top * scale, static_cast<float>(t->w), static_cast<float>(t->h)};
+            SDL_RenderCopyF(_renderer, t->texture, nullptr, &dst);
+            ++_drawn;
+          }
+        }
+      }
+      x += p.w;
+    }
+    y += l.height * block.lineSpacing;
+  }
+}
+
+}  // namespace Tavro::Desktop

@@ -1,0 +1,63 @@
+// SdlRenderer: draws an engine DrawList with an SDL_Renderer — atlas textures, built-in particle
+// shapes, tint, alpha, additive blending, rotation, flips, clip rectangles and rich text through
+// SDL2_ttf with inline sprite icons. Depends on SDL2, SDL2_image, SDL2_ttf and engine_render.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "app/sdl/Letterbox.h"
+#include "engine/render/DrawList.h"
+
+namespace Tavro::Desktop {
+
+/// Renders draw lists on one SDL_Renderer. Textures and glyph runs are cached; text textures not
+/// used for a few frames are dropped. Main thread only.
+class SdlRenderer {
+ public:
+  /// Uses (does not own) `renderer`. `fontDir` holds the DejaVu fonts.
+  explicit SdlRenderer(SDL_Renderer* renderer, std::string fontDir = "/usr/share/fonts/truetype/dejavu");
+  ~SdlRenderer();
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  /// Clears the target, draws the list into the letterboxed design area and leaves bars black.
+  /// Does not present.
+  void Draw(const eng::DrawList& list, const Letterbox& box);
+  /// Whether the fonts could be opened (text is skipped otherwise, with one warning).
+  bool hasFonts() const { return _fontsOk; }
+  /// Items drawn in the last Draw (for benchmarks and logs).
+  int drawnItems() const { return _drawn; }
+
+ private:
+  struct TextTexture {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    std::uint64_t lastUse = 0;
+  };
+  SDL_Texture* AtlasTexture(const std::string& atlas);
+  SDL_Texture* BuiltinTexture(const std::string& name);
+  TTF_Font* Font(int pixelSize, bool bold);
+  const TextTexture* RunTexture(const std::string& text, int pixelSize, bool bold, int outline);
+  void DrawSprite(const eng::DrawItem& it, const Letterbox& box);
+  void DrawText(const eng::DrawItem& it, const eng::TextBlock& block, const Letterbox& box);
+  void EvictText();
+
+  SDL_Renderer* _renderer;
+  std::string _fontDir;
+  bool _fontsOk = true;
+  bool _warnedFonts = false;
+  std::map<std::string, SDL_Texture*> _atlasTextures;  // null entries: failed to load (logged once)
+  std::map<std::string, SDL_Texture*> _builtins;
+  std::map<std::pair<int, bool>, TTF_Font*> _fonts;
+  std::unordered_map<std::string, TextTexture> _texts;
+  std::uint64_t _frame = 0;
+  int _drawn = 0;
+};
+
+}  // namespace Tavro::Desktop
