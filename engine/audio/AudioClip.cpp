@@ -23,7 +23,7 @@ struct Cache {
   std::map<std::string, std::shared_ptr<const AudioClip>> clips;
   Cache() {
     const char* env = std::getenv("TAVRO_AUDIO_PATH");
-    root = env && *env ? env : "assets/audio";
+    root = env && *env ? env : TAVRO_AUDIO_BUILD_ROOT;
   }
 };
 Cache& TheCache() {

@@ -35,7 +35,7 @@ class AudioClip {
 
 /// Clips by resource path. "Audio/<name>" is the file "<root>/<name>.wav". Main thread only.
 namespace AudioClips {
-/// The folder of the synthesised sounds (default: $TAVRO_AUDIO_PATH, else "assets/audio").
+/// The folder of the synthesised sounds (default: $TAVRO_AUDIO_PATH, else the build's assets/audio).
 void SetRoot(std::string root);
 const std::string& root();
 /// The clip, or nullptr when no such file exists (a malformed file is logged with its name and

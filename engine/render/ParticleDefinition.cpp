@@ -1,13 +1,13 @@
 // ParticleDefinition: JSON reading and the definition cache.
 #include "engine/render/ParticleDefinition.h"
 
-#include <filesystem>
 #include <fstream>
 #include <map>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Debug.h"
+#include "engine/res/AssetError.h"
+#include "engine/res/Resources.h"
 
 namespace eng {
 namespace {
@@ -47,15 +47,6 @@ const std::map<std::string, int> kKnownKeys = {
     {"gravity", 0},  {"drag", 0},    {"size", 0},      {"sizeEnd", 0},      {"rotation", 0},
     {"spin", 0},     {"colors", 0},  {"sprite", 0},    {"additive", 0},     {"sortingOrder", 0},
     {"worldSpace", 0}, {"comment", 0}};
-
-struct Cache {
-  std::string root = "assets/resources";
-  std::map<std::string, std::shared_ptr<const ParticleDefinition>> entries;
-};
-Cache& TheCache() {
-  static Cache c;
-  return c;
-}
 
 }  // namespace
 
@@ -139,35 +130,33 @@ ParticleDefinition ParticleDefinition::FromJson(const json& j, const std::string
 
 namespace ParticleDefinitions {
 
-void SetResourceRoot(std::string root) {
-  TheCache().root = std::move(root);
-  TheCache().entries.clear();
+void RegisterLoader() {
+  Resources::RegisterLoader<ParticleDefinition>({".json"}, [](const std::string& file, const std::string& path) {
+    std::ifstream in(file);
+    if (!in) throw AssetError(file, path, "", "cannot be opened");
+    json j;
+    try {
+      j = json::parse(in);
+    } catch (const json::parse_error& e) {
+      throw AssetError(file, path, "", std::string("not valid JSON: ") + e.what());
+    }
+    try {
+      auto d = std::make_shared<ParticleDefinition>(ParticleDefinition::FromJson(j, file));
+      d->path = path;
+      return d;
+    } catch (const json::exception& e) {
+      throw AssetError(file, path, "", e.what());
+    } catch (const ParticleError& e) {
+      throw AssetError(file, path, "", e.what());
+    }
+  });
 }
-
-const std::string& resourceRoot() { return TheCache().root; }
 
 std::shared_ptr<const ParticleDefinition> Load(const std::string& resourcePath) {
-  Cache& c = TheCache();
-  if (auto it = c.entries.find(resourcePath); it != c.entries.end()) return it->second;
-  std::shared_ptr<const ParticleDefinition> result;
-  std::filesystem::path file = std::filesystem::path(c.root) / (resourcePath + ".json");
-  std::ifstream in(file);
-  if (in) {
-    try {
-      ParticleDefinition d = ParticleDefinition::FromJson(json::parse(in), file.string());
-      d.path = resourcePath;
-      result = std::make_shared<const ParticleDefinition>(std::move(d));
-    } catch (const json::exception& e) {
-      Debug::LogError(file.string() + ": " + e.what());
-    } catch (const ParticleError& e) {
-      Debug::LogError(e.what());
-    }
-  }
-  c.entries[resourcePath] = result;
-  return result;
+  static const bool registered = (RegisterLoader(), true);
+  (void)registered;
+  return Resources::Load<ParticleDefinition>(resourcePath);
 }
-
-void ClearCache() { TheCache().entries.clear(); }
 
 }  // namespace ParticleDefinitions
 }  // namespace eng

@@ -66,17 +66,14 @@ struct ParticleDefinition {
   static ParticleDefinition FromJson(const nlohmann::json& j, const std::string& file);
 };
 
-/// Loads definitions by resource path ("FX/Name" -> <root>/FX/Name.json) and keeps them for the run.
-/// Main thread only.
+/// Loads definitions by resource path ("FX/Name" -> "FX/Name.json" under the resource roots, see
+/// eng::Resources) and keeps them for the run. Main thread only.
 namespace ParticleDefinitions {
-/// The resources folder ("assets/resources" relative to the working directory by default).
-void SetResourceRoot(std::string root);
-const std::string& resourceRoot();
+/// Registers the ".json" loader for ParticleDefinition with eng::Resources (Load does it on first use).
+void RegisterLoader();
 /// The definition, or nullptr when the file does not exist (a malformed file is logged as an
-/// error with its file and key, and also gives nullptr). Cached, missing ones included.
+/// error with its file and key, and also gives nullptr). Cached by eng::Resources.
 std::shared_ptr<const ParticleDefinition> Load(const std::string& resourcePath);
-/// Drops the cache (tests, a changed root).
-void ClearCache();
 }  // namespace ParticleDefinitions
 
 }  // namespace eng

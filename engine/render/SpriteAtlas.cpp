@@ -2,6 +2,7 @@
 #include "engine/render/SpriteAtlas.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -163,6 +164,13 @@ int LoadDirectory(const std::string& directory) {
   for (const auto& f : files) Add(SpriteAtlas::Load(f.string()));
   return static_cast<int>(files.size());
 }
+
+std::string DefaultDirectory() {
+  const char* env = std::getenv("TAVRO_ATLAS_PATH");
+  return env && *env ? std::string(env) : std::string(TAVRO_ATLAS_BUILD_ROOT);
+}
+
+int LoadDefault() { return LoadDirectory(DefaultDirectory()); }
 
 void Add(SpriteAtlas atlas) {
   std::string key = atlas.name;

@@ -67,6 +67,11 @@ struct SpriteRef {
 namespace SpriteAtlases {
 /// Loads every "*.json" index of a folder; returns how many were loaded. A malformed index throws.
 int LoadDirectory(const std::string& directory);
+/// Loads the game's atlases: the folder in $TAVRO_ATLAS_PATH, else the build's assets/atlas.
+/// Returns how many were loaded; a malformed index throws AtlasError.
+int LoadDefault();
+/// The folder LoadDefault reads.
+std::string DefaultDirectory();
 /// Adds (or replaces) an atlas.
 void Add(SpriteAtlas atlas);
 /// The atlas of that name or nullptr.

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "RenderFixture.h"
+
+using namespace eng;
+
+namespace {
+std::vector<std::uint64_t> Order(const DrawList& l) {
+  std::vector<std::uint64_t> ids;
+  for (const auto& it : l.items) ids.push_back(it.sourceId);
+  return ids;
+}
+}  // namespace
+
+using DrawListOrder = RenderFixture;
+
+TEST_F(DrawListOrder, SortsByOrderThenDepthThenHierarchy) {
+  auto* back = Sprite("Back", "chars/block", {0, 0, 0});
+  back->sortingOrder = -10;
+  auto* parent = Sprite("Parent", "chars/block", {0, 0, 0});
+  auto* childA = Sprite("ChildA", "chars/block", {0, 0, 0}, parent->transform());
+  auto* childB = Sprite("ChildB", "chars/block", {0, 0, 0}, parent->transform());
+  auto* far = Sprite("Far", "chars/block", {0, 0, 5});  // same order, farther away: drawn first
+  auto* front = Sprite("Front", "chars/block", {0, 0, 0});
+  front->sortingOrder = 10;
+
+  EXPECT_EQ(Order(Build()), (std::vector<std::uint64_t>{back->GetInstanceID(), far->GetInstanceID(),
+                                                        parent->GetInstanceID(), childA->GetInstanceID(),
+                                                        childB->GetInstanceID(), front->GetInstanceID()}));
+  // Sibling order is drawing order: moving A last draws it over B.
+  childA->transform()->SetAsLastSibling();
+  auto ids = Order(Build());
+  EXPECT_LT(std::find(ids.begin(), ids.end(), childB->GetInstanceID()), std::find(ids.begin(), ids.end(), childA->GetInstanceID()));
+}
+
+TEST_F(DrawListOrder, HiddenDisabledOffscreenAndUnknownSpritesDrawNothing) {
+  auto* hidden = Sprite("Hidden", "chars/block", {0, 0, 0});
+  hidden->gameObject()->SetActive(false);
+  auto* parentOff = Sprite("ParentOff", "chars/block", {0, 0, 0});
+  Sprite("UnderHidden", "chars/block", {0, 0, 0}, parentOff->transform());
+  parentOff->gameObject()->SetActive(false);
+  Sprite("Disabled", "chars/block", {0, 0, 0})->SetEnabled(false);
+  Sprite("FarRight", "chars/block", {100, 0, 0});
+  Sprite("Unknown", "chars/nothing", {0, 0, 0});
+  auto* shown = Sprite("Shown", "chars/block", {0, 0, 0});
+  EXPECT_EQ(Order(Build()), (std::vector<std::uint64_t>{shown->GetInstanceID()}));
+}
+
+TEST_F(DrawListOrder, SpriteGeometryFollowsCameraPivotAndFacing) {
+  camera->transform()->SetPosition({2, 1, -10});
+  auto* hero = Sprite("Hero", "chars/hero", {3, 1, 0});
+  const DrawList& l = Build();
+  ASSERT_EQ(l.items.size(), 1u);
+  const DrawItem& it = l.items[0];
+  // One world unit is 64 design pixels; one unit right of the view centre.
+  EXPECT_FLOAT_EQ(it.position.x, 640 + 64);
+  EXPECT_FLOAT_EQ(it.position.y, 360);
+  EXPECT_FLOAT_EQ(it.size.x, 64);
+  EXPECT_FLOAT_EQ(it.size.y, 128);
+  EXPECT_FLOAT_EQ(it.pivot.y, 1.0f);
+  EXPECT_FALSE(it.flipX);
+
+  // Facing left (negative scale z, as the game turns the player) or turned about y mirrors it.
+  hero->transform()->SetLocalScale({1, 1, -1});
+  EXPECT_TRUE(Build().items[0].flipX);
+  hero->transform()->SetLocalScale({1, 1, 1});
+  hero->transform()->SetLocalEulerAngles({0, 180, 0});
+  EXPECT_TRUE(Build().items[0].flipX);
+  hero->flipX = true;  // a flip on top of a mirrored transform shows it unmirrored
+  EXPECT_FALSE(Build().items[0].flipX);
+}
+
+TEST_F(DrawListOrder, MaterialColourAlphaGlowAndSkinSwap) {
+  auto* s = Sprite("Hero", "chars/hero", {0, 0, 0});
+  s->color = {1, 0.5f, 1, 1};
+  s->material().SetColor(Material::kBaseColor, {1, 1, 0.5f, 0.25f});
+  const DrawList& a = Build();
+  ASSERT_EQ(a.items.size(), 1u);
+  EXPECT_EQ(a.items[0].color, (Color{1, 0.5f, 0.5f, 0.25f}));
+  EXPECT_EQ(a.items[0].texture, "chars");
+
+  s->material().SetTexture(Material::kBaseMap, "chars_skin2");
+  EXPECT_EQ(Build().items[0].texture, "chars_skin2");
+  s->material().SetTexture(Material::kBaseMap, "no_such_skin");  // a missing skin keeps the authored look
+  EXPECT_EQ(Build().items[0].texture, "chars");
+
+  s->material().EnableKeyword(Material::kGodLike);
+  const DrawList& g = Build();
+  ASSERT_EQ(g.items.size(), 2u);
+  EXPECT_EQ(g.items[1].blend, BlendMode::Additive);
+  EXPECT_GT(g.items[1].size.x, g.items[0].size.x);
+  s->material().DisableKeyword(Material::kGodLike);
+  EXPECT_EQ(Build().items.size(), 1u);
+}
+
+TEST_F(DrawListOrder, SharedMaterialIsCopiedOnFirstOwnChange) {
+  auto shared = std::make_shared<Material>("Enemy");
+  auto* a = Sprite("A", "chars/block", {0, 0, 0});
+  auto* b = Sprite("B", "chars/block", {1, 0, 0});
+  a->sharedMaterial = shared;
+  b->sharedMaterial = shared;
+  a->material().SetColor(Material::kBaseColor, {1, 1, 1, 0});
+  EXPECT_FALSE(shared->HasColor(Material::kBaseColor));
+  EXPECT_FLOAT_EQ(b->FinalColor().a, 1.0f);
+  EXPECT_FLOAT_EQ(a->FinalColor().a, 0.0f);
+}
+
+TEST_F(DrawListOrder, TiledSpritesEmitOnlyVisibleTilesAndSlicedKeepBorders) {
+  auto* strip = Sprite("Strip", "chars/block", {0, 0, 0});
+  strip->drawMode = SpriteDrawMode::Tiled;
+  strip->size = {400, 1};  // far wider than the view: 20 units of it show, plus partial edges
+  const DrawList& l = Build();
+  EXPECT_GE(l.items.size(), 20u);
+  EXPECT_LE(l.items.size(), 22u);
+  for (const auto& it : l.items) {
+    EXPECT_GT(it.position.x + it.size.x, 0);
+    EXPECT_LT(it.position.x, 1280);
+  }
+
+  Destroy(strip->gameObject());
+  world.Tick();
+  auto* panel = Sprite("Panel", "chars/panel", {0, 0, 0});
+  panel->drawMode = SpriteDrawMode::Sliced;
+  panel->size = {4, 2};
+  const DrawList& p = Build();
+  ASSERT_EQ(p.items.size(), 9u);
+  // Corners keep their 16 page pixels (16 design pixels at 64 px per unit).
+  EXPECT_FLOAT_EQ(p.items[0].size.x, 16);
+  EXPECT_FLOAT_EQ(p.items[0].size.y, 16);
+  EXPECT_FLOAT_EQ(p.items[4].size.x, 4 * 64 - 32);
+}
