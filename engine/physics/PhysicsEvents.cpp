@@ -17,6 +17,19 @@ using physics_detail::FromB2;
 
 // ---- solid contacts (called by Box2D inside Step or while fixtures are destroyed) ----
 
+namespace {
+// Box2D's choice of fixture A depends on its broad-phase; like trigger pairs, the older collider goes
+// first so that callback order depends only on the scene.
+template <class Event>
+void OlderFirst(Event& e) {
+  if (e.a.get()->GetInstanceID() < e.b.get()->GetInstanceID()) return;
+  std::swap(e.a, e.b);
+  std::swap(e.bodyA, e.bodyB);
+  std::swap(e.velocityA, e.velocityB);
+  e.normal = -e.normal;
+}
+}  // namespace
+
 void PhysicsSystem::OnBeginContact(b2Contact* contact) {
   b2Fixture* fa = contact->GetFixtureA();
   b2Fixture* fb = contact->GetFixtureB();
@@ -38,6 +51,7 @@ void PhysicsSystem::OnBeginContact(b2Contact* contact) {
     e.velocityA = FromB2(fa->GetBody()->GetLinearVelocityFromWorldPoint(wm.points[0]));
     e.velocityB = FromB2(fb->GetBody()->GetLinearVelocityFromWorldPoint(wm.points[0]));
   }
+  OlderFirst(e);
   // Only buffer: the world is locked here and game code must not run inside Box2D.
   Enqueue(std::move(e));
 }
@@ -54,6 +68,7 @@ void PhysicsSystem::OnEndContact(b2Contact* contact) {
   e.b = b;
   e.bodyA = a->_attached;
   e.bodyB = b->_attached;
+  OlderFirst(e);
   Enqueue(std::move(e));
 }
 
@@ -137,7 +152,35 @@ void PhysicsSystem::QueueTrigger(EventKind kind, Collider2D* a, Collider2D* b) {
 
 // ---- delivery ----
 
-void PhysicsSystem::Enqueue(PendingEvent event) { _events.push_back(std::move(event)); }
+void PhysicsSystem::Enqueue(PendingEvent event) {
+  event.idA = event.a.get()->GetInstanceID();
+  event.idB = event.b.get()->GetInstanceID();
+  _events.push_back(std::move(event));
+}
+
+bool PhysicsSystem::StillCurrent(const PendingEvent& e) {
+  const bool trigger = e.kind == EventKind::TriggerEnter || e.kind == EventKind::TriggerExit;
+  const bool enter = e.kind == EventKind::TriggerEnter || e.kind == EventKind::CollisionEnter;
+  if (!enter) {
+    for (auto it = _suppressed.begin(); it != _suppressed.end(); ++it)
+      if (it->trigger == trigger && it->idA == e.idA && it->idB == e.idB) {
+        _suppressed.erase(it);
+        return false;
+      }
+    return true;
+  }
+  const Collider2D* a = e.a.get();
+  const Collider2D* b = e.b.get();
+  bool current = a && b && a->_system == this && b->_system == this;
+  if (current && trigger) {
+    const TriggerPair key{std::min(e.idA, e.idB), std::max(e.idA, e.idB), nullptr, nullptr};
+    current = std::binary_search(_triggerPairs.begin(), _triggerPairs.end(), key);
+  } else if (current) {
+    current = a->_fixture && b->_fixture;
+  }
+  if (!current) _suppressed.push_back({trigger, e.idA, e.idB});
+  return current;
+}
 
 void PhysicsSystem::DrainIfIdle() {
   if (!_stepping && !_draining) Drain();
@@ -150,9 +193,10 @@ void PhysicsSystem::Drain() {
   // within this same loop, after the ones already waiting.
   for (std::size_t i = 0; i < _events.size(); ++i) {
     const PendingEvent e = _events[i];
-    Dispatch(e);
+    if (StillCurrent(e)) Dispatch(e);
   }
   _events.clear();
+  _suppressed.clear();
   _draining = false;
 }
 

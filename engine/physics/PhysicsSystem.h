@@ -99,6 +99,7 @@ class PhysicsSystem final : public EngineSystem {
   struct PendingEvent {
     EventKind kind = EventKind::TriggerEnter;
     Ref<Collider2D> a, b;
+    std::uint64_t idA = 0, idB = 0;
     Ref<Rigidbody2D> bodyA, bodyB;  // bodies at the time of the event (receivers)
     int pointCount = 0;
     std::array<Vec2, 2> points{};
@@ -135,6 +136,9 @@ class PhysicsSystem final : public EngineSystem {
   void DrainIfIdle();
   void Drain();
   void Dispatch(const PendingEvent& event);
+  /// False for an enter whose pair already ended before it could be delivered (a handler disabled one
+  /// side); its exit is then dropped as well, so every delivered enter has exactly one exit.
+  bool StillCurrent(const PendingEvent& event);
   bool Passes(const Collider2D* collider, int layerMask) const;
 
   std::unique_ptr<b2World> _world;
@@ -146,6 +150,11 @@ class PhysicsSystem final : public EngineSystem {
   std::vector<TriggerPair> _triggerPairs;  // sorted
   std::vector<TriggerPair> _scratchPairs;
   std::vector<PendingEvent> _events;
+  struct Suppressed {
+    bool trigger;
+    std::uint64_t idA, idB;
+  };
+  std::vector<Suppressed> _suppressed;
   bool _attachDirty = false;
   bool _stepping = false;
   bool _draining = false;

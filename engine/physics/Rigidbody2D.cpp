@@ -46,6 +46,8 @@ float Rigidbody2D::angularVelocity() const {
 }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
+  // Box2D would still integrate a spin given to a body with fixed rotation.
+  if (_freezeRotation) degreesPerSecond = 0.0f;
   _angularVelocity = degreesPerSecond;
   if (_body) _body->SetAngularVelocity(degreesPerSecond * Mathf::kDeg2Rad);
 }

@@ -41,7 +41,7 @@ class Rigidbody2D final : public Component {
   /// Linear velocity, world units/s.
   Vec2 velocity() const;
   void SetVelocity(Vec2 v);
-  /// Angular velocity, degrees/s, counter-clockwise positive.
+  /// Angular velocity, degrees/s, counter-clockwise positive (always 0 while rotation is frozen).
   float angularVelocity() const;
   void SetAngularVelocity(float degreesPerSecond);
 
