@@ -4,6 +4,16 @@
 
 #include "engine/core/Core.h"
 
+#if TAVRO_WITH_ENGINE_PHYSICS
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#endif
+#if TAVRO_WITH_ENGINE_TWEEN
+#include "engine/tween/Tweens.h"
+#endif
+
 namespace tavro::app {
 namespace {
 
@@ -37,14 +47,72 @@ class StepCounter : public eng::Component {
   std::string KindName() const override { return "StepCounter"; }
 };
 
+#if TAVRO_WITH_ENGINE_PHYSICS
+// A trigger volume that reports every body entering it.
+class TriggerZone : public eng::Component {
+ public:
+  inline static eng::Event<std::string> OnEnter{"TriggerZone.OnEnter"};
+  void OnTriggerEnter2D(eng::Collider2D* other) override { OnEnter.Invoke(other->gameObject()->name); }
+  std::string KindName() const override { return "TriggerZone"; }
+};
+
+// Casts a ray down every step and raises an event when it first sees the ground below.
+class GroundProbe : public eng::Component {
+ public:
+  inline static eng::Event<std::string, float> OnLanded{"GroundProbe.OnLanded"};
+  void FixedUpdate() override {
+    const eng::Vec3 p = transform()->position();
+    auto hit = eng::Physics2D::Raycast({p.x, p.y}, {0, -1}, 0.6f, 1 << 3);
+    if (hit && !_grounded) OnLanded.Invoke(name(), hit.distance);
+    _grounded = static_cast<bool>(hit);
+  }
+  std::string KindName() const override { return "GroundProbe"; }
+
+ private:
+  bool _grounded = false;
+};
+
+void BuildPhysics(eng::Transform* root) {
+  auto* ground = eng::GameObject::Create("Floor", root);
+  ground->SetLayer(3);
+  ground->transform()->SetPosition({0, -2, 0});
+  ground->AddComponent<eng::BoxCollider2D>()->SetSize({24, 1});
+
+  auto* zone = eng::GameObject::Create("Zone", root);
+  zone->transform()->SetPosition({2, 0, 0});
+  auto* zoneBox = zone->AddComponent<eng::BoxCollider2D>();
+  zoneBox->SetSize({2, 2});
+  zoneBox->SetIsTrigger(true);
+  zone->AddComponent<TriggerZone>();
+
+  for (int i = 0; i < 5; ++i) {
+    auto* ball = eng::GameObject::Create("Ball" + std::to_string(i), root);
+    ball->transform()->SetPosition({eng::Random::Range(-4.0f, 4.0f), 3.0f + static_cast<float>(i), 0});
+    ball->AddComponent<eng::Rigidbody2D>();
+    ball->AddComponent<eng::CircleCollider2D>()->SetRadius(0.4f);
+    ball->AddComponent<GroundProbe>();
+  }
+
+  // A kinematic platform moved by its transform: the trigger pass must still see it.
+  auto* platform = eng::GameObject::Create("Platform", root);
+  platform->transform()->SetPosition({-3, 0, 0});
+  auto* body = platform->AddComponent<eng::Rigidbody2D>();
+  body->SetBodyType(eng::RigidbodyType2D::Kinematic);
+  platform->AddComponent<eng::BoxCollider2D>()->SetSize({1.5f, 0.3f});
+#if TAVRO_WITH_ENGINE_TWEEN
+  eng::Tweens::MoveX(platform->transform(), 3.0f, 2.0f).SetEase(eng::Ease::InOutSine).SetLoops(-1, eng::LoopType::Yoyo);
+#endif
+}
+#endif
+
 void Build() {
   auto* root = eng::GameObject::Create("EngineTest");
   root->AddComponent<StepCounter>();
   auto* pacer = eng::GameObject::Create("Pacer", root->transform());
   pacer->AddComponent<Pacer>();
-  auto* ground = eng::GameObject::Create("Ground", root->transform());
-  ground->SetLayer(3);
-  ground->transform()->SetPosition({0, -1, 0});
+#if TAVRO_WITH_ENGINE_PHYSICS
+  BuildPhysics(root->transform());
+#endif
 }
 
 }  // namespace
