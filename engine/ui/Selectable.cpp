@@ -30,6 +30,8 @@ SelectionState Selectable::currentSelectionState() const {
 }
 
 void Selectable::ApplyTransition() {
+  // The graphic may be added after the selectable (its Awake then found none).
+  if (!targetGraphic) targetGraphic = gameObject()->GetComponent<Graphic>();
   Graphic* g = targetGraphic.get();
   if (!g || transition != Transition::ColorTint) return;
   Color c = colors.normalColor;

@@ -38,7 +38,8 @@ class Selectable : public Component,
   bool interactable = true;
   Transition transition = Transition::ColorTint;
   ColorBlock colors;
-  /// The graphic the tint goes to; the Graphic on the same object when left empty.
+  /// The graphic the tint goes to; the Graphic on the same object when left empty (looked up again
+  /// while empty, so the graphic may be added after the selectable).
   Ref<Graphic> targetGraphic;
 
   /// Own flag and every CanvasGroup above.

@@ -42,6 +42,9 @@ struct UIDrawItem {
 
   // Image
   std::string sprite;                 ///< empty: solid rectangle
+  /// Sliced: stretch the sprite's 9-slice borders (from the atlas) over the rect; Simple and Filled
+  /// draw the whole frame (through fillPolygon).
+  ImageType imageType = ImageType::Simple;
   bool preserveAspect = false;
   /// Normalised polygon of the shown part (0,0 = bottom-left of the rect, v up); see Image::FillPolygon.
   std::vector<Vec2> fillPolygon;

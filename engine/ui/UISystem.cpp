@@ -409,6 +409,7 @@ struct DrawWalk {
       item.kind = UIDrawItem::Kind::Image;
       item.color = g->EffectiveColor();
       item.sprite = img->sprite;
+      item.imageType = img->type;
       item.preserveAspect = img->preserveAspect;
       item.fillPolygon = img->FillPolygon();
       if (item.fillPolygon.empty()) return;
