@@ -2,6 +2,9 @@
 // request's content, and answers that must leave the stored config alone.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "ConfigTestSupport.h"
 #include "LoopbackGateway.h"
 #include "sdk/config/ConfigRequest.h"
@@ -213,6 +216,38 @@ TEST_F(ConfigDownloadTest, AStoredValueOfTheWrongTypeGivesAllDefaultsForThatReco
   EXPECT_EQ(sample->levels, (std::vector<int>{1, 2}));
   EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "batchSize")) << log.All();
   EXPECT_EQ(ZorvinConfig::Instance<OtherConfig>()->title, "from config");
+}
+
+}  // namespace
+}  // namespace Zorvin
+
+namespace Zorvin {
+namespace {
+
+TEST_F(ConfigDownloadTest, ReadersOnOtherThreadsSeeTheOldOrTheNewRecordNeverAMixture) {
+  gateway.Answer(200, R"({"abTestingFields":["title"],"configs":{"batchSize":1,"title":"one"}})");
+  ZConfigInit::UpdateFromWeb();
+  ASSERT_EQ(ZorvinConfig::UpdateFromNet(), ExecState::Succeed);
+  gateway.Answer(200, R"({"abTestingFields":["title"],"configs":{"batchSize":2,"title":"two"}})");
+
+  std::atomic<bool> stop{false};
+  std::atomic<int> mixed{0};
+  std::vector<std::thread> readers;
+  for (int t = 0; t < 4; ++t)
+    readers.emplace_back([&] {
+      while (!stop.load()) {
+        auto record = ZorvinConfig::Instance<SampleConfig>();
+        if ((record->batchSize == 1) != (record->title == "one")) ++mixed;
+        const std::string ab = ZorvinConfig::AbTestingString();
+        if (ab != "title:one" && ab != "title:two") ++mixed;
+      }
+    });
+  for (int i = 0; i < 5; ++i) ZConfigInit::UpdateFromWeb();
+  stop = true;
+  for (auto& r : readers) r.join();
+  EXPECT_EQ(mixed.load(), 0);
+  EXPECT_EQ(ZorvinConfig::Instance<SampleConfig>()->title, "two");
+  EXPECT_EQ(ZorvinConfig::AbTestingString(), "title:two");
 }
 
 }  // namespace
