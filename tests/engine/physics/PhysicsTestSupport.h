@@ -74,8 +74,9 @@ class PhysicsTest : public ::testing::Test {
     return out;
   }
 
-  eng::World world;
+  // Declared before the World: objects destroyed with the World still log their exits.
   std::vector<std::string> log;
+  eng::World world;
 };
 
 using Lines = std::vector<std::string>;
