@@ -1,6 +1,7 @@
 // Wiring of the modules this build contains into a new World. Each module is linked only when the
 // build has it (TAVRO_WITH_<LIBRARY> is defined by app/CMakeLists.txt).
 #include "app/Program.h"
+#include "app/ScriptPlayer.h"
 #include "app/TestScene.h"
 #include "engine/core/Core.h"
 
@@ -14,7 +15,10 @@
 #include "engine/physics/PhysicsFields.h"
 #endif
 #if TAVRO_WITH_ENGINE_UI
+#include "engine/res/Instantiate.h"
+#include "engine/ui/RecyclingScroller.h"
 #include "engine/ui/UIComponents.h"
+#include "engine/ui/UISystem.h"
 #endif
 
 namespace tavro::app {
@@ -31,6 +35,8 @@ void RegisterModules() {
 #endif
 #if TAVRO_WITH_ENGINE_UI
     eng::RegisterUIComponents();
+    eng::RecyclingScroller::SetCellFactory(
+        [](eng::GameObject* cellTemplate, eng::Transform* parent) { return eng::Instantiate(cellTemplate, parent); });
 #endif
   }
 #if TAVRO_WITH_ENGINE_RES
@@ -54,6 +60,24 @@ std::string LoadStartScene(const Options& o) {
   return eng::TiledLevel::LoadMapAsLevel(o.map);
 #else
   return {};
+#endif
+}
+
+}  // namespace tavro::app
+
+namespace tavro::app {
+
+void ConnectScriptToUI(ScriptPlayer& player) {
+#if TAVRO_WITH_ENGINE_UI
+  player.clickHandler = [](const std::string& path) {
+    eng::UISystem* ui = eng::World::Current().GetOrAddSystem<eng::UISystem>();
+    auto result = ui->Click(path);
+    if (!result.ok) eng::Debug::LogWarning("click " + path + ": " + result.error);
+    return result.ok;
+  };
+  player.tapHandler = [](float x, float y) { eng::World::Current().GetOrAddSystem<eng::UISystem>()->Tap({x, y}); };
+#else
+  (void)player;
 #endif
 }
 

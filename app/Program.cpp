@@ -101,6 +101,7 @@ int RunProgram(const Options& o) {
     }
 
     ScriptPlayer player(std::move(script), kHeadlessFrameTime);
+    ConnectScriptToUI(player);
     double limitSeconds = o.seconds ? *o.seconds : kDefaultHeadlessSeconds;
     if (!o.seconds && !o.frames && player.LastEventTime() + 1.0 > limitSeconds) limitSeconds = player.LastEventTime() + 1.0;
     double scriptTime = 0;

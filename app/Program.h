@@ -18,6 +18,10 @@ void RegisterModules();
 /// The scene a run starts in when no --scene/--level/--map is given.
 const char* FirstSceneName();
 
+class ScriptPlayer;
+/// Routes the script's click and tap verbs to the UI module (when the build has it).
+void ConnectScriptToUI(ScriptPlayer& player);
+
 /// Commits what must survive the run (stored settings); called after the quit notification.
 void CommitAtQuit();
 

@@ -45,8 +45,8 @@ bool ScriptPlayer::Deliver(eng::World& world, const ScriptEvent& ev) {
       break;
     case V::Click:
       if (clickHandler) {
-        if (!clickHandler(ev.name)) eng::Debug::LogWarning("input script line " + std::to_string(ev.line) +
-                                                           ": no UI object at '" + ev.name + "' to click");
+        if (!clickHandler(ev.name))
+          eng::Debug::LogWarning("input script line " + std::to_string(ev.line) + ": the click did not land");
       } else {
         eng::Input::Post({eng::InputEvent::Kind::Click, ev.name, {}, 0});
       }

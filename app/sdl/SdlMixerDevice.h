@@ -2,6 +2,7 @@
 // when all are busy), the looping music track on the mixer's music stream. Depends on SDL2_mixer.
 #pragma once
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <map>

@@ -1,0 +1,234 @@
+// FrontEnd: the windowed program — an SDL2 window letterboxed to the 16:9 design resolution, the
+// frame loop, application pause/focus/quit, sound, input routing, haptics and screenshots.
+// Depends on SDL2 (+ mixer, ttf, image), the engine and app/Window.h.
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "app/Window.h"
+#include "app/sdl/GamepadHaptics.h"
+#include "app/sdl/InputRouter.h"
+#include "app/sdl/Letterbox.h"
+#include "app/sdl/Screenshot.h"
+#include "app/sdl/SdlMixerDevice.h"
+#include "app/sdl/SdlRenderer.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/Haptics.h"
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+
+namespace tavro::app {
+namespace {
+
+using namespace Tavro::Desktop;
+
+constexpr int kScreenshotWidth = 1280, kScreenshotHeight = 720;
+
+InputBindings LoadBindings() {
+  InputBindings defaults = InputBindings::Defaults();
+  const std::string& dir = eng::Application::persistentDataPath();
+  if (dir.empty()) return defaults;
+  std::string file = (std::filesystem::path(dir) / InputBindings::kFileName).string();
+  try {
+    return InputBindings::LoadFile(file, defaults);
+  } catch (const BindingsError& e) {
+    // A broken remapping file must not lock the player out: report it and play with the defaults.
+    eng::Debug::LogError(std::string(e.what()) + " (using the default keys)");
+    std::fprintf(stderr, "tavro: %s (using the default keys)\n", e.what());
+    return defaults;
+  }
+}
+
+void FillWindowFacts(SDL_Window* window, SDL_Renderer* renderer) {
+  eng::PlatformFacts& p = eng::Application::platform();
+  p.headless = false;
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) == 0) p.gpu = info.name;
+  int display = SDL_GetWindowDisplayIndex(window);
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) == 0) {
+    p.screenWidth = mode.w;
+    p.screenHeight = mode.h;
+    if (eng::Application::targetFrameRate() < 0 && mode.refresh_rate > 0) {
+      // The display's rate is what a -1 target means; kept as -1 so the game can still read it.
+    }
+  }
+  float ddpi = 0;
+  if (SDL_GetDisplayDPI(display < 0 ? 0 : display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) p.screenDpi = ddpi;
+  p.cpu = SDL_GetPlatform();
+  p.processorCount = SDL_GetCPUCount();
+  p.systemMemoryMB = SDL_GetSystemRAM();
+}
+
+int DisplayRefreshRate(SDL_Window* window) {
+  SDL_DisplayMode mode;
+  int display = SDL_GetWindowDisplayIndex(window);
+  if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+  return 60;
+}
+
+}  // namespace
+
+bool WindowAvailable() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return true;
+}
+
+bool RenderScreenshot(eng::World& world, const std::string& path) {
+  EnsureAtlasesLoaded();
+  auto* rs = world.GetOrAddSystem<eng::RenderSystem>();
+  rs->Build();
+  std::vector<unsigned char> rgb;
+  if (!RenderToPixels(rs->drawList(), kScreenshotWidth, kScreenshotHeight, rgb)) return false;
+  if (!WritePng(path, kScreenshotWidth, kScreenshotHeight, rgb)) {
+    eng::Debug::LogError("cannot write " + path);
+    return false;
+  }
+  return true;
+}
+
+int RunWindowed(eng::World& world, const Options& /*options*/) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+    std::fprintf(stderr, "tavro: cannot start SDL video: %s\n", SDL_GetError());
+    return 1;
+  }
+  const bool audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  SDL_Window* window = SDL_CreateWindow("Tavro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window) {
+    std::fprintf(stderr, "tavro: cannot open a window: %s\n", SDL_GetError());
+    SDL_Quit();
+    return 1;
+  }
+  SDL_SetWindowMinimumSize(window, 480, 270);
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) {
+    std::fprintf(stderr, "tavro: cannot create a renderer: %s\n", SDL_GetError());
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 1;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer, &info);
+  const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  FillWindowFacts(window, renderer);
+
+  if (audio) {
+    auto mixer = std::make_unique<SdlMixerDevice>();
+    if (mixer->ok()) eng::Audio::SetDevice(std::move(mixer));
+  }
+  EnsureAtlasesLoaded();
+  auto* render = world.GetOrAddSystem<eng::RenderSystem>();
+  GamepadHaptics haptics;
+  eng::Haptics::SetBackend([&haptics](eng::HapticImpact i) { haptics.Impact(i); });
+  InputRouter router(LoadBindings(), nullptr);
+  {
+    SdlRenderer draw(renderer);
+    auto updateView = [&]() {
+      int w = 0, h = 0;
+      SDL_GetRendererOutputSize(renderer, &w, &h);
+      int ww = 0, wh = 0;
+      SDL_GetWindowSize(window, &ww, &wh);
+      // Pointer events come in window coordinates, drawing happens in output pixels (high-DPI).
+      router.SetView(ww, wh, Letterbox::Fit(ww, wh, eng::Camera::kDesignWidth, eng::Camera::kDesignHeight));
+      return Letterbox::Fit(w, h, eng::Camera::kDesignWidth, eng::Camera::kDesignHeight);
+    };
+    Letterbox box = updateView();
+    bool running = true, minimised = false, fullscreen = false;
+    Uint64 pausedAt = 0;
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (running) {
+      SDL_Event e;
+      while (running && SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) {
+          running = false;
+        } else if (e.type == SDL_WINDOWEVENT) {
+          switch (e.window.event) {
+            case SDL_WINDOWEVENT_MINIMIZED:
+              if (!minimised) {
+                minimised = true;
+                pausedAt = SDL_GetPerformanceCounter();
+                router.ReleaseAll();
+                eng::Audio::device().SetPaused(true);
+                world.SendApplicationPause(true);
+              }
+              break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+              if (minimised) {
+                minimised = false;
+                Uint64 now = SDL_GetPerformanceCounter();
+                // As on a phone: no frames ran while minimised, but the clocks moved on.
+                world.AdvanceSuspendedTime(static_cast<double>(now - pausedAt) / freq);
+                last = now;
+                eng::Audio::device().SetPaused(false);
+                world.SendApplicationPause(false);
+              }
+              box = updateView();
+              break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+              router.ReleaseAll();
+              world.SendApplicationFocus(false);
+              break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+              world.SendApplicationFocus(true);
+              break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESIZED:
+              box = updateView();
+              break;
+            default:
+              break;
+          }
+        } else if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+                   (e.key.keysym.sym == SDLK_F11 ||
+                    (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+          fullscreen = !fullscreen;
+          SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+          box = updateView();
+        } else if (!haptics.Handle(e)) {
+          router.Handle(e);
+        }
+      }
+      if (!running) break;
+      if (minimised) {
+        SDL_WaitEventTimeout(nullptr, 100);
+        continue;
+      }
+      Uint64 now = SDL_GetPerformanceCounter();
+      double dt = static_cast<double>(now - last) / freq;
+      last = now;
+      world.Tick(dt);
+      if (eng::Application::quitRequested()) break;
+      draw.Draw(render->drawList(), box);
+      SDL_RenderPresent(renderer);
+      // Without vsync (software renderer) pace to the target rate, else to the display's.
+      int fps = eng::Application::targetFrameRate();
+      if (!vsync || fps > 0) {
+        if (fps <= 0) fps = DisplayRefreshRate(window);
+        double frame = 1.0 / fps;
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+        if (spent < frame) SDL_Delay(static_cast<Uint32>((frame - spent) * 1000.0));
+      }
+    }
+  }
+  eng::Haptics::SetBackend(nullptr);
+  // Sources stop on the null device from here on (the quit that follows destroys them).
+  eng::Audio::SetDevice(nullptr);
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  return 0;
+}
+
+}  // namespace tavro::app
