@@ -94,8 +94,8 @@ namespace ConfigJson {
 inline std::string TypeName(const OrderedJson& value) { return value.type_name(); }
 
 [[noreturn]] inline void Fail(const std::string& path, const char* expected, const OrderedJson& value) {
-  throw ConfigTypeError("config key \"" + path + "\": expected " + expected + ", got " + TypeName(value) +
-                        " " + value.dump());
+  throw ConfigTypeError("config key \"" + path + "\": expected " + expected + ", got " + TypeName(value) + " " +
+                        value.dump());
 }
 
 template <class T>

@@ -2,8 +2,8 @@
 #pragma once
 
 // JsonUtil first: its serializer for shared pointers must be seen before any header uses one.
-#include "sdk/core/Data/JsonUtil.h"
 #include "sdk/core/Data/DateTime.h"
+#include "sdk/core/Data/JsonUtil.h"
 #include "sdk/core/Data/ZDataPool.h"
 
 #include "sdk/core/Actions/HttpRequest.h"
@@ -13,8 +13,8 @@
 #include "sdk/core/Core/ExecState.h"
 #include "sdk/core/Core/ZEvent.h"
 #include "sdk/core/Utils/TypeName.h"
-#include "sdk/core/Utils/ZGenerics.h"
 #include "sdk/core/Utils/ZExceptions.h"
+#include "sdk/core/Utils/ZGenerics.h"
 #include "sdk/core/Utils/ZTime.h"
 #include "sdk/core/Utils/ZorvinLog.h"
 
@@ -27,11 +27,16 @@ enum class AdType : std::int32_t { Banner = 0, Interstitial = 1, Reward = 2, App
 /// The ad kind's name ("Interstitial", ...).
 constexpr const char* AdTypeName(AdType type) {
   switch (type) {
-    case AdType::Banner: return "Banner";
-    case AdType::Interstitial: return "Interstitial";
-    case AdType::Reward: return "Reward";
-    case AdType::AppOpen: return "AppOpen";
-    case AdType::Native: return "Native";
+    case AdType::Banner:
+      return "Banner";
+    case AdType::Interstitial:
+      return "Interstitial";
+    case AdType::Reward:
+      return "Reward";
+    case AdType::AppOpen:
+      return "AppOpen";
+    case AdType::Native:
+      return "Native";
   }
   return "Unknown";
 }

@@ -46,9 +46,7 @@ bool IsLoopbackIpv4(std::string_view host) {
   return parts == 4 && first == 127;
 }
 
-bool IsLoopback(const std::string& host) {
-  return host == "localhost" || host == "[::1]" || IsLoopbackIpv4(host);
-}
+bool IsLoopback(const std::string& host) { return host == "localhost" || host == "[::1]" || IsLoopbackIpv4(host); }
 
 // Line and column (1-based) of a byte offset, for settings-file errors.
 std::string Where(const std::string& text, std::size_t byte) {
@@ -76,8 +74,8 @@ std::optional<std::string> ReadFile(const std::string& path) {
   try {
     json = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
-    throw EndpointError("file " + path + ": " + Where(text, e.byte == 0 ? 0 : e.byte - 1) +
-                        ": not valid JSON (" + e.what() + ")");
+    throw EndpointError("file " + path + ": " + Where(text, e.byte == 0 ? 0 : e.byte - 1) + ": not valid JSON (" +
+                        e.what() + ")");
   }
   if (!json.is_object()) throw EndpointError("file " + path + ": expected a JSON object");
   auto it = json.find(ZConfigEndpoint::kFileMember);
@@ -108,7 +106,8 @@ std::optional<std::string> ZConfigEndpoint::Validate(std::string_view baseAddres
     return "the address contains spaces or control characters";
   std::size_t hostStart = schemeEnd + 3;
   std::size_t hostEnd = lower.find('/', hostStart);
-  std::string authority = lower.substr(hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
+  std::string authority =
+      lower.substr(hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
   if (authority.find('@') != std::string::npos) return "user names and passwords do not belong in the address";
   std::string host = authority;
   std::string port;
@@ -130,8 +129,8 @@ std::optional<std::string> ZConfigEndpoint::Validate(std::string_view baseAddres
   }
   if (host.empty() || host == "[]") return "the address has no host";
   if (hasPort) {
-    if (port.empty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), IsDigit) ||
-        std::stoi(port) < 1 || std::stoi(port) > 65535)
+    if (port.empty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), IsDigit) || std::stoi(port) < 1 ||
+        std::stoi(port) > 65535)
       return "port \"" + port + "\" is not a number from 1 to 65535";
   }
   if (scheme == "http" && !IsLoopback(host))
@@ -176,8 +175,7 @@ std::optional<ZConfigEndpoint::Choice> ZConfigEndpoint::Resolve() {
   }
   if (choice) {
     if (auto why = Validate(choice->baseAddress))
-      throw EndpointError("config gateway address from " + choice->source + " (" + choice->baseAddress +
-                          "): " + *why);
+      throw EndpointError("config gateway address from " + choice->source + " (" + choice->baseAddress + "): " + *why);
   }
   return choice;
 }

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "sdk/core/Data/JsonUtil.h"  // before any header that uses a shared pointer in JSON
 #include "sdk/core/Core/IZInit.h"
+#include "sdk/core/Data/JsonUtil.h"  // before any header that uses a shared pointer in JSON
 
 namespace Zorvin {
 

@@ -17,8 +17,8 @@ namespace Zorvin {
 namespace {
 
 struct Facts {
-  std::string packageName, gameName, appVersion, deviceName, deviceId, deviceOs, deviceModel, deviceGpu,
-      deviceCpu, language;
+  std::string packageName, gameName, appVersion, deviceName, deviceId, deviceOs, deviceModel, deviceGpu, deviceCpu,
+      language;
   std::int32_t screenWidth = 0, screenHeight = 0;
   float screenDpi = 0;
 };

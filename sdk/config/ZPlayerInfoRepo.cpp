@@ -255,7 +255,8 @@ std::int32_t ZPlayerInfoRepo::Ad::AdCountOf(AdType adType) {
 
 std::int32_t ZPlayerInfoRepo::Ad::IncrementAdCount(AdType adType) {
   return Cache().Compute(adType, [adType](bool, std::int32_t) {
-    return Pool().Compute<std::int32_t>(KeyOf(adType), [](bool has, std::int32_t value) { return has ? value + 1 : 1; });
+    return Pool().Compute<std::int32_t>(KeyOf(adType),
+                                        [](bool has, std::int32_t value) { return has ? value + 1 : 1; });
   });
 }
 

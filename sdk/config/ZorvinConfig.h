@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "sdk/config/ConfigJson.h"
-#include "sdk/config/ZConfigRepo.h"
 #include "sdk/config/ZConfigCore.h"
+#include "sdk/config/ZConfigRepo.h"
 
 namespace Zorvin {
 
@@ -109,10 +109,11 @@ void ZorvinConfig::Register() {
 template <class T>
 std::shared_ptr<T> ZorvinConfig::Instance() {
   Register<T>();
-  auto made = Cache().Compute(std::type_index(typeid(T)),
-                              [](bool present, std::shared_ptr<ZorvinConfig> existing) -> std::shared_ptr<ZorvinConfig> {
-                                return present && existing ? existing : CreateInstance<T>();
-                              });
+  auto made =
+      Cache().Compute(std::type_index(typeid(T)),
+                      [](bool present, std::shared_ptr<ZorvinConfig> existing) -> std::shared_ptr<ZorvinConfig> {
+                        return present && existing ? existing : CreateInstance<T>();
+                      });
   return std::static_pointer_cast<T>(made);
 }
 
@@ -123,13 +124,13 @@ std::shared_ptr<T> ZorvinConfig::Instance() {
 
 /// Lists the public fields of a ZorvinConfig subclass that are read by name from the config map,
 /// e.g. `ZORVIN_CONFIG_FIELDS(zCoreAnalyticShouldNotSendLogToServer, zCoreBatchSize)` inside the class.
-#define ZORVIN_CONFIG_FIELDS(...)                                                                  \
-  void ReadFields(const ::Zorvin::OrderedJson& configs) override {                                 \
-    if (!configs.is_object()) return;                                                              \
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ZORVIN_CONFIG_READ_FIELD_, __VA_ARGS__))              \
-  }                                                                                                \
-  ::Zorvin::OrderedJson FieldsToJson() const override {                                            \
-    ::Zorvin::OrderedJson out = ::Zorvin::OrderedJson::object();                                   \
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ZORVIN_CONFIG_WRITE_FIELD_, __VA_ARGS__))             \
-    return out;                                                                                    \
+#define ZORVIN_CONFIG_FIELDS(...)                                                      \
+  void ReadFields(const ::Zorvin::OrderedJson& configs) override {                     \
+    if (!configs.is_object()) return;                                                  \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ZORVIN_CONFIG_READ_FIELD_, __VA_ARGS__))  \
+  }                                                                                    \
+  ::Zorvin::OrderedJson FieldsToJson() const override {                                \
+    ::Zorvin::OrderedJson out = ::Zorvin::OrderedJson::object();                       \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ZORVIN_CONFIG_WRITE_FIELD_, __VA_ARGS__)) \
+    return out;                                                                        \
   }

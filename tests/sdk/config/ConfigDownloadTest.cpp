@@ -62,7 +62,8 @@ TEST_F(ConfigDownloadTest, TypedRecordReadBeforeAndAfterADownloadTakesTheNewValu
   EXPECT_TRUE(after->zCoreAnalyticShouldNotSendLogToServer);
   EXPECT_EQ(after->rate, 0.5);
   EXPECT_EQ(before->batchSize, 20) << "a record already handed out is not changed under its reader";
-  EXPECT_EQ(ZDataPool::Instance().GetOrDefault<ConfigResponse>(ZConfigRepo::kPoolKey, {}).Configs().at("batchSize"), 50);
+  EXPECT_EQ(ZDataPool::Instance().GetOrDefault<ConfigResponse>(ZConfigRepo::kPoolKey, {}).Configs().at("batchSize"),
+            50);
   EXPECT_EQ(gateway.ContentTypes().back().rfind("application/json", 0), 0u);
 }
 
@@ -83,9 +84,9 @@ TEST(ZorvinConfigValueText, UsesTheWarehouseSpellingOfEachJsonKind) {
     const char* json;
     const char* text;
   };
-  const Case cases[] = {{"null", ""},     {"\"red\"", "red"},  {"true", "True"},     {"false", "False"},
-                        {"-12", "-12"},   {"1.5", "1.5"},      {"2.0", "2"},         {"0.1", "0.1"},
-                        {"[1,2]", "[1,2]"}, {R"({"k":"v"})", R"({"k":"v"})"}};
+  const Case cases[] = {
+      {"null", ""},   {"\"red\"", "red"}, {"true", "True"}, {"false", "False"}, {"-12", "-12"},
+      {"1.5", "1.5"}, {"2.0", "2"},       {"0.1", "0.1"},   {"[1,2]", "[1,2]"}, {R"({"k":"v"})", R"({"k":"v"})"}};
   for (const auto& c : cases) EXPECT_EQ(ZorvinConfig::ValueText(OrderedJson::parse(c.json)), c.text) << c.json;
 }
 
@@ -106,11 +107,10 @@ TEST_F(ConfigDownloadTest, RequestDescribesTheDeviceAndThePlayer) {
 
   std::vector<std::string> keys;
   for (auto it = request["properties"].begin(); it != request["properties"].end(); ++it) keys.push_back(it.key());
-  const std::vector<std::string> expected{"platform",     "appversion",    "deviceId",      "deviceName",
-                                          "deviceOs",     "firstLogin",    "installVersion", "accountId",
-                                          "level",        "adLtv",         "interAdCount",  "rewardAdCount",
-                                          "inAppCount",   "inAppMax",      "inAppTotal",    "inAppCurrency",
-                                          "retentionDay", "media_source"};
+  const std::vector<std::string> expected{"platform",      "appversion",     "deviceId",    "deviceName", "deviceOs",
+                                          "firstLogin",    "installVersion", "accountId",   "level",      "adLtv",
+                                          "interAdCount",  "rewardAdCount",  "inAppCount",  "inAppMax",   "inAppTotal",
+                                          "inAppCurrency", "retentionDay",   "media_source"};
   EXPECT_EQ(keys, expected);
   const OrderedJson& p = request["properties"];
   EXPECT_EQ(p["platform"], "android");

@@ -16,8 +16,7 @@ TEST(ConfigResponse, AbFieldsSplitConfigsIntoTestingAndNonTestingMaps) {
 }
 
 TEST(ConfigResponse, TestingMapFollowsFieldOrderAndNonTestingMapFollowsConfigOrder) {
-  ConfigResponse r = ConfigResponse::Parse(
-      R"({"abTestingFields":["z","m"],"configs":{"q":1,"m":2,"b":3,"z":4}})");
+  ConfigResponse r = ConfigResponse::Parse(R"({"abTestingFields":["z","m"],"configs":{"q":1,"m":2,"b":3,"z":4}})");
   EXPECT_EQ(r.TestingConfigs().dump(), R"({"z":4,"m":2})");
   EXPECT_EQ(r.NonTestConfigs().dump(), R"({"q":1,"b":3})");
 }

@@ -6,12 +6,12 @@
 #include <filesystem>
 
 #include "engine/core/Application.h"
+#include "sdk/config/ZConfigCore.h"
 #include "sdk/config/ZConfigEndpoint.h"
 #include "sdk/config/ZConfigRepo.h"
 #include "sdk/config/ZDeviceInfoRepo.h"
 #include "sdk/config/ZPlayerInfoRepo.h"
 #include "sdk/config/ZorvinConfig.h"
-#include "sdk/config/ZConfigCore.h"
 #include "sdk/core/Utils/ZTime.h"
 
 namespace Zorvin::Testing {

@@ -4,8 +4,8 @@
 #include "ConfigTestSupport.h"
 #include "engine/core/Application.h"
 #include "sdk/config/Sha1.h"
-#include "sdk/config/ZDeviceInfoRepo.h"
 #include "sdk/config/ZConfigCore.h"
+#include "sdk/config/ZDeviceInfoRepo.h"
 
 namespace Zorvin {
 namespace {

@@ -4,9 +4,9 @@
 #include <thread>
 
 #include "ConfigTestSupport.h"
+#include "sdk/config/ZConfigCore.h"
 #include "sdk/config/ZDeviceInfoRepo.h"
 #include "sdk/config/ZPlayerInfoRepo.h"
-#include "sdk/config/ZConfigCore.h"
 
 namespace Zorvin {
 namespace {
