@@ -53,7 +53,7 @@ float TweenOptions<Self>::Duration() const {
 template <class Self>
 float TweenOptions<Self>::Elapsed() const {
   auto c = Live();
-  return c ? c->elapsed : 0.0f;
+  return c ? static_cast<float>(c->elapsed) : 0.0f;
 }
 
 template <class Self>

@@ -19,9 +19,9 @@ constexpr int kMaxLoopsPerRender = 100000;
 
 }  // namespace
 
-float TweenCore::FullDuration() const {
-  if (loops < 0) return std::numeric_limits<float>::infinity();
-  return duration * static_cast<float>(loops);
+double TweenCore::FullDuration() const {
+  if (loops < 0) return std::numeric_limits<double>::infinity();
+  return static_cast<double>(duration) * loops;
 }
 
 bool TweenCore::Contains(const TweenCore* other) const {
@@ -32,7 +32,7 @@ bool TweenCore::Contains(const TweenCore* other) const {
   return false;
 }
 
-void TweenCore::Update(float dt) {
+void TweenCore::Update(double dt) {
   if (killed) return;
   if (TargetLost()) {
     KillSilently();
@@ -72,12 +72,13 @@ float TweenCore::EasedProgress(float progress) const {
   return EvaluateEase(ease, progress, easeParams);
 }
 
-void TweenCore::GotoElapsed(float t, bool callbacks) {
-  const float full = FullDuration();
-  if (!(t > 0.0f)) t = 0.0f;
+void TweenCore::GotoElapsed(double t, bool callbacks) {
+  const double full = FullDuration();
+  const double d = duration;
+  if (!(t > 0.0)) t = 0.0;
   if (t > full) t = full;
   int loopIndex = 0;
-  float position = 0.0f;
+  double position = 0.0;
   int nowCompleted = 0;
   bool atEnd = false;
   if (duration <= 0.0f) {
@@ -86,15 +87,15 @@ void TweenCore::GotoElapsed(float t, bool callbacks) {
     atEnd = true;
   } else if (t >= full) {
     loopIndex = loops - 1;
-    position = duration;
+    position = d;
     nowCompleted = loops;
     atEnd = true;
   } else {
-    loopIndex = static_cast<int>(std::floor(t / duration));
-    position = t - static_cast<float>(loopIndex) * duration;
-    if (position >= duration) {
+    loopIndex = static_cast<int>(std::floor(t / d));
+    position = t - loopIndex * d;
+    if (position >= d) {
       ++loopIndex;
-      position = 0.0f;
+      position = 0.0;
     }
     nowCompleted = loopIndex;
   }
@@ -121,10 +122,10 @@ void TweenCore::GotoElapsed(float t, bool callbacks) {
   if (!killed && autoKill && !nested) Kill(false);
 }
 
-void TweenCore::Render(int loopIndex, float position, bool callbacks) {
+void TweenCore::Render(int loopIndex, double position, bool callbacks) {
   const bool forward = !(loopType == LoopType::Yoyo && loopIndex % 2 == 1);
-  const float local = forward ? position : duration - position;
-  const float progress = duration > 0.0f ? local / duration : (forward ? 1.0f : 0.0f);
+  const double local = forward ? position : duration - position;
+  const float progress = duration > 0.0f ? static_cast<float>(local / duration) : (forward ? 1.0f : 0.0f);
   if (kind == CoreKind::Tweener) {
     if (driver && !TargetLost())
       driver->Apply(EasedProgress(progress), loopType == LoopType::Incremental ? loopIndex : 0);
@@ -175,7 +176,9 @@ void TweenCore::RenderRange(float from, float to, bool callbacks) {
         // A nested tween already sitting at its end is not written again: a later entry of the time
         // line may own the same value by now.
         const bool touched = to >= item.start && (from < itemEnd || (from == itemEnd && !child.complete));
-        if (touched) child.GotoLocal(std::clamp(to - item.start, 0.0f, item.span), true, callbacks);
+        // Past the entry's end it goes exactly to its end, whatever the float rounding of the span.
+        const double local = to >= itemEnd ? std::numeric_limits<double>::infinity() : std::max(0.0f, to - item.start);
+        if (touched) child.GotoLocal(local, true, callbacks);
       } else if (callbacks && item.callback) {
         const bool crossed = (from < item.start || (includeFrom && from == item.start)) && item.start <= to;
         if (crossed) Fire(item.callback);
@@ -198,7 +201,7 @@ void TweenCore::RenderRange(float from, float to, bool callbacks) {
   }
 }
 
-void TweenCore::GotoLocal(float t, bool forward, bool callbacks) {
+void TweenCore::GotoLocal(double t, bool forward, bool callbacks) {
   const bool beforeStart = forward ? (t < delay || (t == delay && duration > 0.0f)) : (t <= delay);
   if (beforeStart) {
     delayElapsed = t;
@@ -221,7 +224,7 @@ void TweenCore::RewindValues() {
   renderedLoop = 0;
   renderedTime = 0.0f;
   freshLoop = true;
-  elapsed = 0.0f;
+  elapsed = 0.0;
   completedLoops = 0;
   complete = false;
 }
@@ -229,7 +232,7 @@ void TweenCore::RewindValues() {
 void TweenCore::Rewind(bool includeDelay) {
   if (killed) return;
   RewindValues();
-  delayElapsed = includeDelay ? 0.0f : delay;
+  delayElapsed = includeDelay ? 0.0 : delay;
 }
 
 void TweenCore::Complete() {

@@ -75,8 +75,9 @@ class TweenCore {
   bool startedUp = false;
   bool complete = false;
   bool fromCaptured = false;
-  float delayElapsed = 0.0f;
-  float elapsed = 0.0f;
+  // Time sums are kept in double so that N frames of 1/N s reliably reach 1 s.
+  double delayElapsed = 0.0;
+  double elapsed = 0.0;
   int completedLoops = 0;
 
   // ---- sequence time line ----
@@ -87,19 +88,19 @@ class TweenCore {
   bool freshLoop = true;
 
   /// One loop's length times the loop count; infinity for endless loops.
-  float FullDuration() const;
+  double FullDuration() const;
   /// Whether the target was set and has been destroyed since.
   bool TargetLost() const { return targetAddress != nullptr && (!target || target->IsDestroyed()); }
 
   /// Advances a top-level tween by `dt` seconds (delay first). Stops silently when the target is gone.
-  void Update(float dt);
+  void Update(double dt);
   /// Moves to `t` seconds after the delay (clamped to [0, full]) and renders; fires loop, update and
   /// completion callbacks when `callbacks`.
-  void GotoElapsed(float t, bool callbacks);
+  void GotoElapsed(double t, bool callbacks);
   /// Reads start values and fires OnStart (once).
   void Startup();
   /// Sets a nested tween to `t` seconds of its own time line (delay included).
-  void GotoLocal(float t, bool forward, bool callbacks);
+  void GotoLocal(double t, bool forward, bool callbacks);
   /// Jumps to the end, firing the completion; no effect on endless loops.
   void Complete();
   /// Stops the tween; fires OnKill. With `complete`, jumps to the end first (completion fires).
@@ -115,7 +116,7 @@ class TweenCore {
 
  private:
   float EasedProgress(float progress) const;
-  void Render(int loopIndex, float position, bool callbacks);
+  void Render(int loopIndex, double position, bool callbacks);
   void RenderSequence(int loopIndex, float s, bool callbacks);
   void RenderRange(float from, float to, bool callbacks);
 };
