@@ -27,6 +27,7 @@ struct RenderedFrame {
     Rect trim;     // trimmed rectangle inside the untrimmed box
     int fullW = 0;
     int fullH = 0;
+    int margin = 0;  // pixels added on every side of the authored box
 };
 
 bool IsWhole(double v) { return std::fabs(v - std::round(v)) < 1e-6; }
@@ -69,6 +70,12 @@ private:
     std::map<std::pair<std::string, std::string>, SvgDocument> _docs;
 };
 
+// A trimmed, outlined frame is rendered with a margin so the outline is never cut.
+int FrameMargin(const FrameSpec& f, double scale) {
+    const double outlinePx = f.outlineWidth * scale;
+    return (f.trim && outlinePx > 0) ? static_cast<int>(std::ceil(outlinePx)) + 1 : 0;
+}
+
 RenderedFrame RenderFrame(const Manifest& m, const FrameSpec& f, const SvgDocument& doc, double scale,
                           const Rect* forcedTrim) {
     for (double v : f.box) {
@@ -82,10 +89,19 @@ RenderedFrame RenderFrame(const Manifest& m, const FrameSpec& f, const SvgDocume
         throw ArtError(m.path + ": " + f.where + ": frame \"" + f.name + "\": " + doc.Path() +
                        " has no element with id \"" + *f.layer + "\"");
     }
-    Image full = doc.Render(f.box, scale, f.layer);
+    // The margin is trimmed away again where it stays empty.
+    const double outlinePx = f.outlineWidth * scale;
+    const int margin = FrameMargin(f, scale);
+    const std::array<double, 4> box{f.box[0] - margin / scale, f.box[1] - margin / scale,
+                                    f.box[2] + 2 * margin / scale, f.box[3] + 2 * margin / scale};
+    Image full = doc.Render(box, scale, f.layer);
+    if (outlinePx > 0) {
+        full.AddOutline(outlinePx, f.outlineColor);
+    }
     RenderedFrame out;
     out.fullW = full.Width();
     out.fullH = full.Height();
+    out.margin = margin;
     const Rect bounds = full.OpaqueBounds();
     if (bounds.Empty()) {
         throw ArtError(m.path + ": " + f.where + ": frame \"" + f.name + "\" is fully transparent (is the box [" +
@@ -159,13 +175,15 @@ CompiledAtlas BuildVariant(const Manifest& m, const VariantSpec& v, const Palett
         PlacedFrame p;
         p.name = f.name;
         p.rect = rect;
-        p.offsetX = r.trim.x;
-        p.offsetY = r.trim.y;
-        p.sourceW = r.fullW;
-        p.sourceH = r.fullH;
+        // Offsets are relative to the authored box; an outline margin can make them negative.
+        p.offsetX = r.trim.x - r.margin;
+        p.offsetY = r.trim.y - r.margin;
+        p.sourceW = r.fullW - 2 * r.margin;
+        p.sourceH = r.fullH - 2 * r.margin;
         // The pivot is authored on the untrimmed box; express it on the trimmed rectangle.
-        p.pivotX = (f.pivotX * r.fullW - r.trim.x) / r.trim.w;
-        p.pivotY = (f.pivotY * r.fullH - r.trim.y) / r.trim.h;
+        const double boxW = r.fullW - 2 * r.margin, boxH = r.fullH - 2 * r.margin;
+        p.pivotX = (r.margin + f.pivotX * boxW - r.trim.x) / r.trim.w;
+        p.pivotY = (r.margin + f.pivotY * boxH - r.trim.y) / r.trim.h;
         if (f.slice) {
             const auto& s = *f.slice;
             p.border = std::array<int, 4>{static_cast<int>(std::lround(s[0] * scale)),
@@ -208,11 +226,13 @@ std::vector<CompiledAtlas> BuildAtlases(const Manifest& m, std::set<std::string>
     out.push_back(BuildVariant(m, m.variants.front(), pf, nullptr, nullptr));
     std::vector<Rect> trims;
     PackResult pack{out.front().page.Width(), out.front().page.Height(), {}};
-    for (const PlacedFrame& p : out.front().frames) {
-        trims.push_back({p.offsetX, p.offsetY, p.rect.w, p.rect.h});
+    const double firstScale = m.variants.front().scale.value_or(m.scale);
+    for (std::size_t i = 0; i < out.front().frames.size(); ++i) {
+        const PlacedFrame& p = out.front().frames[i];
+        const int margin = FrameMargin(m.frames[i], firstScale);
+        trims.push_back({p.offsetX + margin, p.offsetY + margin, p.rect.w, p.rect.h});
         pack.rects.push_back(p.rect);
     }
-    const double firstScale = m.variants.front().scale.value_or(m.scale);
 
     // The other variants are independent: each parses its own documents, so they run in parallel.
     std::vector<std::future<CompiledAtlas>> jobs;

@@ -97,7 +97,7 @@ void WriteContactSheet(const std::string& atlasJson, const std::string& outPng, 
 }
 
 void RenderSvgFile(const std::string& svg, const std::string& outPng, double scale, const std::string& paletteFile,
-                   const std::string& palette) {
+                   const std::string& palette, const std::vector<double>& box) {
     std::string text = ReadTextFile(svg);
     if (!palette.empty()) {
         if (paletteFile.empty()) throw ArtError("--palette needs --palettes FILE");
@@ -105,7 +105,9 @@ void RenderSvgFile(const std::string& svg, const std::string& outPng, double sca
         text = ApplyPalette(text, pf, pf.Find(palette));
     }
     const SvgDocument doc(svg, text);
-    const Image img = doc.Render(doc.Viewport(), scale, std::nullopt);
+    if (!box.empty() && box.size() != 4) throw ArtError("--box needs x,y,w,h");
+    const std::array<double, 4> area = box.empty() ? doc.Viewport() : std::array<double, 4>{box[0], box[1], box[2], box[3]};
+    const Image img = doc.Render(area, scale, std::nullopt);
     img.WritePng(outPng);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace artc {
 
@@ -17,7 +18,8 @@ void WriteContactSheet(const std::string& atlasJson, const std::string& outPng, 
 
 /// Rasterises a whole SVG file (optionally recoloured by palette `palette` of `paletteFile`) at
 /// `scale` into `outPng`, for looking at a source sheet as a whole.
+/// With a non-empty `box` (x, y, w, h in user units) only that part is drawn.
 void RenderSvgFile(const std::string& svg, const std::string& outPng, double scale, const std::string& paletteFile,
-                   const std::string& palette);
+                   const std::string& palette, const std::vector<double>& box = {});
 
 }  // namespace artc

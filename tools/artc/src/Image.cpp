@@ -3,6 +3,7 @@
 #include "ArtError.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <stb/stb_image_write.h>
@@ -106,6 +107,53 @@ void Image::BleedColours(int radius) {
         for (std::size_t i : fresh) {
             known[i] = 1;
         }
+    }
+}
+
+void Image::AddOutline(double radius, Pixel color) {
+    if (radius <= 0) {
+        return;
+    }
+    // Kernel of offsets with their coverage: 1 inside the radius, fading over the last pixel.
+    struct Tap {
+        int dx, dy;
+        float w;
+    };
+    std::vector<Tap> taps;
+    const int r = static_cast<int>(std::ceil(radius + 0.5));
+    for (int dy = -r; dy <= r; ++dy) {
+        for (int dx = -r; dx <= r; ++dx) {
+            const double d = std::sqrt(static_cast<double>(dx * dx + dy * dy));
+            const double w = std::clamp(radius + 0.5 - d, 0.0, 1.0);
+            if (w > 0) taps.push_back({dx, dy, static_cast<float>(w)});
+        }
+    }
+    std::vector<float> cover(_pixels.size(), 0.0f);
+    for (int y = 0; y < _height; ++y) {
+        for (int x = 0; x < _width; ++x) {
+            float best = 0;
+            for (const Tap& t : taps) {
+                const int nx = x + t.dx, ny = y + t.dy;
+                if (nx < 0 || ny < 0 || nx >= _width || ny >= _height) continue;
+                const float a = At(nx, ny).a * t.w;
+                if (a > best) {
+                    best = a;
+                    if (best >= 255.0f) break;
+                }
+            }
+            cover[static_cast<std::size_t>(y) * _width + x] = best / 255.0f * (color.a / 255.0f);
+        }
+    }
+    // Source over outline, in straight alpha.
+    for (std::size_t i = 0; i < _pixels.size(); ++i) {
+        Pixel& p = _pixels[i];
+        const float sa = p.a / 255.0f, oa = cover[i];
+        const float outA = sa + oa * (1 - sa);
+        if (outA <= 0) continue;
+        auto mix = [&](std::uint8_t sc, std::uint8_t oc) {
+            return static_cast<std::uint8_t>(std::lround((sc * sa + oc * oa * (1 - sa)) / outA));
+        };
+        p = {mix(p.r, color.r), mix(p.g, color.g), mix(p.b, color.b), static_cast<std::uint8_t>(std::lround(outA * 255))};
     }
 }
 

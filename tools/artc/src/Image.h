@@ -63,6 +63,11 @@ public:
     /// out, so that bilinear filtering never blends in black. Alpha is untouched.
     void BleedColours(int radius);
 
+    /// Draws a solid outline of `radius` pixels around the opaque shape, under the existing pixels
+    /// (a round, anti-aliased dilation of the alpha channel). Pixels within `radius` of the image
+    /// edge may be cut; callers leave a margin.
+    void AddOutline(double radius, Pixel color);
+
     /// Copies `src` to (x, y) and fills a band of `extrude` pixels around it by `mode`.
     void Blit(const Image& src, int x, int y, int extrude, Extrude mode);
 

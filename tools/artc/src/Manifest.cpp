@@ -68,13 +68,29 @@ struct FrameDefaults {
     bool trim = false;
     Extrude extrude = Extrude::Clamp;
     std::string palette;
+    double outlineWidth = 0;
+    Pixel outlineColor{0, 0, 0, 255};
 };
+
+// An outline is {"width": user units, "color": "#rrggbb"}; width 0 turns an inherited one off.
+void ParseOutline(const JsonNode& n, double& width, Pixel& color) {
+    n.ExpectObject({"width", "color"});
+    width = n.Number("width");
+    if (width < 0) n.Child("width").Fail("expected a width >= 0");
+    const std::string c = n.String("color", "#000000");
+    auto hex = [&](std::size_t i) { return static_cast<std::uint8_t>(std::stoi(c.substr(i, 2), nullptr, 16)); };
+    if (c.size() != 7 || c[0] != '#' || c.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
+        n.Child("color").Fail("expected a colour written #rrggbb, found \"" + c + "\"");
+    }
+    color = {hex(1), hex(3), hex(5), 255};
+}
 
 void ApplyFrameOptions(const JsonNode& n, FrameSpec& f) {
     if (n.Has("pivot")) ParsePivot(n.Child("pivot"), f);
     if (n.Has("trim")) f.trim = n.Bool("trim", f.trim);
     if (n.Has("extrude")) f.extrude = ParseExtrude(n.Child("extrude"));
     if (n.Has("slice")) f.slice = ParseQuad(n.Child("slice"), "9-slice borders left, top, right, bottom");
+    if (n.Has("outline")) ParseOutline(n.Child("outline"), f.outlineWidth, f.outlineColor);
 }
 
 FrameDefaults ReadDefaults(const JsonNode& n, FrameDefaults d) {
@@ -88,6 +104,7 @@ FrameDefaults ReadDefaults(const JsonNode& n, FrameDefaults d) {
     d.trim = n.Bool("trim", d.trim);
     if (n.Has("extrude")) d.extrude = ParseExtrude(n.Child("extrude"));
     d.palette = n.String("palette", d.palette);
+    if (n.Has("outline")) ParseOutline(n.Child("outline"), d.outlineWidth, d.outlineColor);
     return d;
 }
 
@@ -99,6 +116,8 @@ FrameSpec NewFrame(const FrameDefaults& d) {
     f.trim = d.trim;
     f.extrude = d.extrude;
     f.palette = d.palette;
+    f.outlineWidth = d.outlineWidth;
+    f.outlineColor = d.outlineColor;
     return f;
 }
 
@@ -106,7 +125,8 @@ void ReadFrames(const JsonNode& list, const FrameDefaults& defaults, Manifest& m
     list.ExpectArray();
     for (std::size_t i = 0; i < list.Size(); ++i) {
         const JsonNode n = list.At(i);
-        n.ExpectObject({"name", "source", "box", "pivot", "layer", "trim", "extrude", "slice", "palette"});
+        n.ExpectObject({"name", "source", "box", "pivot", "layer", "trim", "extrude", "slice", "palette",
+                         "outline"});
         FrameSpec f = NewFrame(defaults);
         f.where = n.Where();
         f.name = n.String("name");
@@ -126,8 +146,9 @@ void ReadGrids(const JsonNode& list, const FrameDefaults& top, Manifest& m) {
     for (std::size_t i = 0; i < list.Size(); ++i) {
         const JsonNode g = list.At(i);
         g.ExpectObject({"source", "origin", "cell", "gap", "pivot", "trim", "extrude", "slice", "byId", "palette",
-                        "prefix", "rows"});
+                        "prefix", "idPrefix", "outline", "rows"});
         const std::string prefix = g.String("prefix", "");
+        const std::string idPrefix = g.String("idPrefix", "");
         const FrameDefaults d = ReadDefaults(g, top);
         const auto origin = g.Has("origin") ? ParsePair(g.Child("origin"), "x, y") : std::array<double, 2>{0, 0};
         const auto cell = ParsePair(g.Child("cell"), "cell width, height");
@@ -149,7 +170,7 @@ void ReadGrids(const JsonNode& list, const FrameDefaults& top, Manifest& m) {
                 FrameSpec f = NewFrame(d);
                 f.where = cellNode.Where();
                 f.name = prefix + cellNode.AsString();
-                const std::string id = cellNode.AsString();
+                const std::string id = idPrefix + cellNode.AsString();
                 f.box = {origin[0] + static_cast<double>(c) * (cell[0] + gap[0]),
                          origin[1] + static_cast<double>(r) * (cell[1] + gap[1]), cell[0], cell[1]};
                 if (g.Has("slice")) f.slice = ParseQuad(g.Child("slice"), "9-slice borders left, top, right, bottom");
@@ -259,7 +280,7 @@ Manifest LoadManifest(const std::string& path) {
     m.dir = fs::path(path).parent_path().string();
     const JsonNode root(m.path, json, "");
     root.ExpectObject({"atlas", "sources", "scale", "unitsPerWorldUnit", "padding", "extrude", "maxSize", "layout",
-                       "gridColumns", "palettes", "variants", "source", "pivot", "trim", "extrudeMode", "frames",
+                       "gridColumns", "palettes", "variants", "source", "pivot", "trim", "extrudeMode", "outline", "frames",
                        "grids", "clips", "comment"});
     m.atlas = root.String("atlas");
     const JsonNode sources = root.Child("sources");
@@ -299,6 +320,7 @@ Manifest LoadManifest(const std::string& path) {
         top.pivotY = tmp.pivotY;
     }
     top.trim = root.Bool("trim", false);
+    if (root.Has("outline")) ParseOutline(root.Child("outline"), top.outlineWidth, top.outlineColor);
     if (root.Has("extrudeMode")) top.extrude = ParseExtrude(root.Child("extrudeMode"));
     // Frames keep the order in which "frames" and "grids" appear: grid atlases number their tiles
     // in that order.

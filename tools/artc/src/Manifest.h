@@ -27,6 +27,8 @@ struct FrameSpec {
     Extrude extrude = Extrude::Clamp;
     std::optional<std::array<double, 4>> slice;  ///< 9-slice borders l, t, r, b in user units
     std::string palette;              ///< palette applied to this frame's source (empty: the variant's)
+    double outlineWidth = 0;          ///< silhouette outline in user units, 0 for none
+    Pixel outlineColor{0, 0, 0, 255};
     std::string where;                ///< location in the manifest, for error messages
 };
 

@@ -1,7 +1,7 @@
 // artc: the art compiler's command line.
 //   artc build MANIFEST... --out DIR [--depfile FILE]   compile manifests into atlases
 //   artc sheet ATLAS.json -o OUT.png [--cell N]          contact sheet of a compiled atlas
-//   artc render FILE.svg -o OUT.png [--scale S]          rasterise a whole source sheet
+//   artc render FILE.svg -o OUT.png [--scale S] [--box x,y,w,h]  rasterise a source sheet
 #include "ArtError.h"
 #include "AtlasCompiler.h"
 #include "ContactSheet.h"
@@ -41,6 +41,8 @@ int main(int argc, char** argv) {
     render->add_option("--scale", scale, "pixels per user unit")->check(CLI::Range(0.05, 16.0));
     render->add_option("--palettes", paletteFile, "palette file")->check(CLI::ExistingFile);
     render->add_option("--palette", palette, "palette name to apply");
+    std::vector<double> box;
+    render->add_option("--box", box, "only this part: x,y,w,h in user units")->delimiter(',')->expected(4);
 
     CLI11_PARSE(app, argc, argv);
 
@@ -63,7 +65,7 @@ int main(int argc, char** argv) {
         } else if (*sheet) {
             artc::WriteContactSheet(atlasJson, sheetOut, sheetOptions);
         } else if (*render) {
-            artc::RenderSvgFile(svg, renderOut, scale, paletteFile, palette);
+            artc::RenderSvgFile(svg, renderOut, scale, paletteFile, palette, box);
         }
     } catch (const artc::ArtError& e) {
         std::fprintf(stderr, "artc: error: %s\n", e.what());
