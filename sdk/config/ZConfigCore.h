@@ -18,30 +18,7 @@
 #include "sdk/core/Utils/ZTime.h"
 #include "sdk/core/Utils/ZorvinLog.h"
 
-#if __has_include("sdk/core/Model/LogEnums.h")
-#include "sdk/core/Model/LogEnums.h"
-#else
-namespace Zorvin {
-/// Ad kinds (numbers as sent); a local copy until sdk/core publishes the analytics enumerations.
-enum class AdType : std::int32_t { Banner = 0, Interstitial = 1, Reward = 2, AppOpen = 3, Native = 4 };
-/// The ad kind's name ("Interstitial", ...).
-constexpr const char* AdTypeName(AdType type) {
-  switch (type) {
-    case AdType::Banner:
-      return "Banner";
-    case AdType::Interstitial:
-      return "Interstitial";
-    case AdType::Reward:
-      return "Reward";
-    case AdType::AppOpen:
-      return "AppOpen";
-    case AdType::Native:
-      return "Native";
-  }
-  return "Unknown";
-}
-}  // namespace Zorvin
-#endif
+#include "sdk/core/Model/SdkEnums.h"
 
 namespace Zorvin {
 /// The event type of OnUpdateFromNet: (sender, arguments), raised with null and EventArgs::Empty.

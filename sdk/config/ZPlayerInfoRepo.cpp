@@ -239,7 +239,7 @@ void ZPlayerInfoRepo::InApp::Update(double amount, const std::string& currencyCo
 }
 
 std::string ZPlayerInfoRepo::Ad::KeyOf(AdType adType) {
-  return std::string("Analytic_SDK_Data_") + AdTypeName(adType) + "_Ad_Count";
+  return "Analytic_SDK_Data_" + ToString(adType) + "_Ad_Count";
 }
 
 ZConcurrentDict<AdType, std::int32_t>& ZPlayerInfoRepo::Ad::Cache() {
