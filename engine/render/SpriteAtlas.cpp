@@ -87,7 +87,8 @@ SpriteAtlas SpriteAtlas::Load(const std::string& jsonPath) {
   if (!root.is_object()) Fail(jsonPath, "", "expected an object with image and frames");
   SpriteAtlas a;
   a.name = fs::path(jsonPath).stem().string();
-  if (auto n = root.find("name"); n != root.end() && n->is_string()) a.name = n->get<std::string>();
+  if (auto n = root.find("atlas"); n != root.end() && n->is_string()) a.name = n->get<std::string>();
+  else if (auto m = root.find("name"); m != root.end() && m->is_string()) a.name = m->get<std::string>();
   auto img = root.find("image");
   if (img == root.end() || !img->is_string()) Fail(jsonPath, "image", "expected the page image file name");
   fs::path imagePath = fs::path(jsonPath).parent_path() / img->get<std::string>();
