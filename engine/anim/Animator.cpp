@@ -122,7 +122,10 @@ const Animator::Value* Animator::Param(int hash, AnimatorParameterType type, con
     return nullptr;
   }
   const AnimatorParameterDef& def = _controller->parameters()[static_cast<std::size_t>(index)];
-  if (def.type != type) {
+  // A trigger reads like a bool (still set or consumed).
+  const bool readsTrigger = type == AnimatorParameterType::Bool && def.type == AnimatorParameterType::Trigger &&
+                            std::string_view(what) == "GetBool";
+  if (def.type != type && !readsTrigger) {
     Warn(hash, std::string(what) + ": parameter '" + def.name + "' is a " + TypeName(def.type) + ", not a " +
                    TypeName(type));
     return nullptr;

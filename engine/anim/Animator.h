@@ -56,6 +56,7 @@ class Animator final : public Component {
   int GetInteger(int hash) const;
   void SetBool(std::string_view name, bool value) { SetBool(StringToHash(name), value); }
   void SetBool(int hash, bool value);
+  /// A bool, or whether a trigger is still set.
   bool GetBool(std::string_view name) const { return GetBool(StringToHash(name)); }
   bool GetBool(int hash) const;
   /// Sets a trigger; it stays set until a transition that tests it fires.
