@@ -16,16 +16,20 @@ Collider2D::~Collider2D() {
   if (_system) _system->Unregister(this);
 }
 
+void Collider2D::MarkShapeChanged() {
+  if (_system) _system->MarkShapeDirty(this);
+}
+
 void Collider2D::SetIsTrigger(bool trigger) {
   if (_isTrigger == trigger) return;
   _isTrigger = trigger;
-  _shapeDirty = true;
+  MarkShapeChanged();
 }
 
 void Collider2D::SetOffset(Vec2 offset) {
   if (_offset == offset) return;
   _offset = offset;
-  _shapeDirty = true;
+  MarkShapeChanged();
 }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {

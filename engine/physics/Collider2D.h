@@ -61,7 +61,7 @@ class Collider2D : public Component {
  protected:
   Collider2D() = default;
   /// Subclasses call this when a shape setting (size, radius) changed.
-  void MarkShapeChanged() { _shapeDirty = true; }
+  void MarkShapeChanged();
 
  private:
   friend class PhysicsSystem;
@@ -75,11 +75,7 @@ class Collider2D : public Component {
   b2Fixture* _fixture = nullptr;
   b2Body* _ownBody = nullptr;          // static body of a collider without a Rigidbody2D
   Rigidbody2D* _attached = nullptr;    // registered body it is attached to
-  const void* _syncedParent = nullptr; // transform parent at the last sync (re-parenting check)
-  std::uint64_t _syncedVersion = 0;
-  std::uint32_t _syncedState = 0;
   int _layer = 0;
-  bool _shapeDirty = true;
   bool _filterDirty = false;
   std::size_t _index = 0;
 };

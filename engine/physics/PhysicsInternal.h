@@ -33,6 +33,15 @@ inline b2BodyType ToB2Type(RigidbodyType2D t) {
   return b2_dynamicBody;
 }
 
+/// A number that changes whenever the transform or one of its parents changes or the chain of parents
+/// changes (like Transform::worldVersion, but inline: the sync polls every collider before each query).
+inline std::uint64_t ChainVersion(const Transform* t) {
+  std::uint64_t v = 0;
+  for (; t; t = t->parent())
+    v = v * 1000003ull + t->localVersion() + (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(t)) << 20);
+  return v;
+}
+
 /// The rotation about the view axis that a body takes from a transform, radians.
 inline float BodyAngle(const Transform* t) { return t->rotation().EulerAngles().z * Mathf::kDeg2Rad; }
 

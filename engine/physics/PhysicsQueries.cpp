@@ -42,11 +42,12 @@ float ClampDistance(float d) { return d > 0.0f ? std::min(d, Physics2D::kMaxCast
 }  // namespace
 
 bool PhysicsSystem::Passes(const Collider2D* c, int layerMask) const {
-  return (static_cast<unsigned>(layerMask) >> static_cast<unsigned>(c->_layer) & 1u) != 0;
+  // The live layer: query syncs skip the layer poll, so the cached copy may be one change behind.
+  return (static_cast<unsigned>(layerMask) >> static_cast<unsigned>(c->gameObject()->layer()) & 1u) != 0;
 }
 
 void PhysicsSystem::OverlapPoint(Vec2 point, int layerMask, std::vector<Collider2D*>& out) {
-  SyncTransforms();
+  Sync(false);
   out.clear();
   b2AABB box;
   box.lowerBound = box.upperBound = ToB2(point);
@@ -110,7 +111,7 @@ void PhysicsSystem::RaycastAll(Vec2 origin, Vec2 direction, float distance, int 
 }
 
 void PhysicsSystem::OverlapCircle(Vec2 point, float radius, int layerMask, std::vector<Collider2D*>& out) {
-  SyncTransforms();
+  Sync(false);
   out.clear();
   b2CircleShape circle;
   circle.m_radius = std::fabs(radius);
@@ -126,7 +127,7 @@ void PhysicsSystem::OverlapCircle(Vec2 point, float radius, int layerMask, std::
 }
 
 void PhysicsSystem::OverlapBox(Vec2 point, Vec2 size, float angleDegrees, int layerMask, std::vector<Collider2D*>& out) {
-  SyncTransforms();
+  Sync(false);
   out.clear();
   // A box thinner than Box2D can build is tested as a thin sliver, which is what it is.
   constexpr float kMinHalf = 1e-4f;

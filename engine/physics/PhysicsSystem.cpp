@@ -15,6 +15,7 @@
 namespace eng {
 
 using physics_detail::BodyAngle;
+using physics_detail::ChainVersion;
 using physics_detail::FromB2;
 using physics_detail::ToB2;
 
@@ -112,10 +113,14 @@ void PhysicsSystem::Register(Collider2D* c) {
   c->_system = this;
   c->_index = _colliders.size();
   _colliders.push_back(c);
+  SyncEntry entry;
+  entry.collider = c;
+  entry.transform = c->transform();
+  entry.gameObject = c->gameObject();
+  entry.state = c->gameObject()->stateVersion();
+  _sync.push_back(entry);
   c->_layer = c->gameObject()->layer();
-  c->_syncedState = c->gameObject()->stateVersion();
-  c->_syncedParent = c->transform()->parent();
-  c->_shapeDirty = true;
+  _sync.back().parent = c->transform()->parent();
   Attach(c, FindBodyFor(c));
 }
 
@@ -134,6 +139,8 @@ void PhysicsSystem::Unregister(Collider2D* c) {
   _colliders[i] = _colliders.back();
   _colliders[i]->_index = i;
   _colliders.pop_back();
+  _sync[i] = _sync.back();
+  _sync.pop_back();
   c->_system = nullptr;
   DrainIfIdle();
 }
@@ -155,7 +162,7 @@ void PhysicsSystem::Register(Rigidbody2D* rb) {
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(rb);
   rb->_body = _world->CreateBody(&def);
   rb->_system = this;
-  rb->_syncedVersion = t->worldVersion();
+  rb->_syncedVersion = ChainVersion(t);
   rb->_syncedX = def.position.x;
   rb->_syncedY = def.position.y;
   rb->_syncedAngle = def.angle;
@@ -176,7 +183,8 @@ void PhysicsSystem::Unregister(Rigidbody2D* rb) {
   for (Collider2D* c : rb->_colliders) {
     c->_fixture = nullptr;  // destroyed with the body below
     c->_attached = nullptr;
-    c->_shapeDirty = true;
+    _sync[c->_index].dirty = true;
+    _sync[c->_index].followsBody = false;
   }
   rb->_colliders.clear();
   _world->DestroyBody(rb->_body);  // touching contacts end here (collision exit events)
@@ -231,7 +239,8 @@ void PhysicsSystem::Attach(Collider2D* c, Rigidbody2D* body) {
   }
   c->_attached = body;
   if (body) body->_colliders.push_back(c);
-  c->_shapeDirty = true;
+  _sync[c->_index].dirty = true;
+  _sync[c->_index].followsBody = body && body->transform() == c->transform();
 }
 
 void PhysicsSystem::ResolveAttachments() {
@@ -242,17 +251,24 @@ void PhysicsSystem::ResolveAttachments() {
   }
 }
 
-void PhysicsSystem::SyncTransforms() {
+void PhysicsSystem::MarkShapeDirty(Collider2D* c) {
+  if (c->_system == this) _sync[c->_index].dirty = true;
+}
+
+void PhysicsSystem::Sync(bool layers) {
   if (_attachDirty) ResolveAttachments();
   for (Rigidbody2D* rb : _bodies) SyncBody(rb);
-  for (Collider2D* c : _colliders) SyncCollider(c);
+  for (SyncEntry& e : _sync) SyncCollider(e, layers);
 }
 
 void PhysicsSystem::SyncBody(Rigidbody2D* rb) {
   Transform* t = rb->transform();
-  const std::uint64_t v = t->worldVersion();
+  const std::uint64_t v = ChainVersion(t);
   if (v == rb->_syncedVersion) return;
   rb->_syncedVersion = v;
+  // A scale or flip changes the shapes of the colliders that ride on this transform.
+  for (Collider2D* c : rb->_colliders)
+    if (_sync[c->_index].followsBody) _sync[c->_index].dirty = true;
   const Vec3 p = t->position();
   const float angle = BodyAngle(t);
   if (p.x == rb->_syncedX && p.y == rb->_syncedY && angle == rb->_syncedAngle) return;
@@ -263,24 +279,37 @@ void PhysicsSystem::SyncBody(Rigidbody2D* rb) {
   rb->_syncedAngle = angle;
 }
 
-void PhysicsSystem::SyncCollider(Collider2D* c) {
-  const GameObject* go = c->gameObject();
-  if (go->stateVersion() != c->_syncedState) {
-    c->_syncedState = go->stateVersion();
-    if (go->layer() != c->_layer) {
-      c->_layer = go->layer();
+void PhysicsSystem::SyncCollider(SyncEntry& e, bool layers) {
+  Collider2D* c = e.collider;
+  if (layers && e.gameObject->stateVersion() != e.state) {
+    e.state = e.gameObject->stateVersion();
+    if (e.gameObject->layer() != c->_layer) {
+      c->_layer = e.gameObject->layer();
       if (c->_fixture) c->_fixture->Refilter();
     }
   }
-  const Transform* t = c->transform();
-  if (t->parent() != c->_syncedParent) {
-    c->_syncedParent = t->parent();
-    if (Rigidbody2D* body = FindBodyFor(c); body != c->_attached) Attach(c, body);
+  if (e.followsBody) {
+    if (e.dirty) {
+      e.dirty = false;
+      BuildFixture(c);
+    }
+    return;
   }
-  const std::uint64_t v = t->worldVersion();
-  if (v == c->_syncedVersion && !c->_shapeDirty) return;
-  c->_syncedVersion = v;
-  c->_shapeDirty = false;
+  // Only the transform chain is read for a collider that did not change: every query pays this.
+  const Transform* t = e.transform;
+  if (t->parent() != e.parent) {
+    e.parent = t->parent();
+    if (Rigidbody2D* body = FindBodyFor(c); body != c->_attached) Attach(c, body);
+    if (e.followsBody) {
+      e.dirty = false;
+      BuildFixture(c);
+      return;
+    }
+  }
+  const std::uint64_t v = ChainVersion(t);
+  if (v == e.version && !e.dirty) return;
+  e.version = v;
+  e.dirty = false;
   BuildFixture(c);
 }
 
@@ -424,11 +453,14 @@ void PhysicsSystem::WriteBack() {
       const float delta = (angle - rb->_syncedAngle) * Mathf::kRad2Deg;
       t->SetRotation((Quat::AngleAxis(delta, Vec3::Forward()) * t->rotation()).Normalized());
     }
-    rb->_syncedVersion = t->worldVersion();
+    rb->_syncedVersion = ChainVersion(t);
     rb->_syncedX = p.x;
     rb->_syncedY = p.y;
     rb->_syncedAngle = angle;
-    for (Collider2D* c : rb->_colliders) c->_syncedVersion = c->transform()->worldVersion();
+    for (Collider2D* c : rb->_colliders) {
+      SyncEntry& e = _sync[c->_index];
+      if (!e.followsBody) e.version = ChainVersion(e.transform);
+    }
   }
 }
 

@@ -50,7 +50,7 @@ class PhysicsSystem final : public EngineSystem {
   /// One simulation step of `dt` seconds with the phases listed above (OnFixedStep uses 0.02 s).
   void Step(float dt);
   /// Brings moved transforms, changed layers and changed collider settings into Box2D.
-  void SyncTransforms();
+  void SyncTransforms() { Sync(true); }
 
   Vec2 gravity() const;
   void SetGravity(Vec2 gravity);
@@ -84,6 +84,8 @@ class PhysicsSystem final : public EngineSystem {
   /// Ends the overlaps of the body's colliders and removes the Box2D body; the colliders re-attach
   /// (to a parent body or as static colliders) at the next sync.
   void Unregister(Rigidbody2D* body);
+  /// A collider's shape or trigger setting changed: it is rebuilt at the next sync.
+  void MarkShapeDirty(Collider2D* collider);
   /// A body's simulated flag changed: (de)activates its Box2D body and ends its overlaps.
   void OnSimulatedChanged(Rigidbody2D* body);
   /// A body's type, mass or rotation lock changed: recomputes its mass.
@@ -120,7 +122,10 @@ class PhysicsSystem final : public EngineSystem {
   void ResolveAttachments();
   Rigidbody2D* FindBodyFor(const Collider2D* collider) const;
   void SyncBody(Rigidbody2D* body);
-  void SyncCollider(Collider2D* collider);
+  struct SyncEntry;
+  /// Queries sync without `layers`: they read layers live, and only contacts need the cached copy.
+  void Sync(bool layers);
+  void SyncCollider(SyncEntry& entry, bool layers);
   void Attach(Collider2D* collider, Rigidbody2D* body);
   void DestroyFixture(Collider2D* collider);
   void BuildFixture(Collider2D* collider);
@@ -144,7 +149,19 @@ class PhysicsSystem final : public EngineSystem {
   std::unique_ptr<b2World> _world;
   std::unique_ptr<ContactListener> _listener;
   std::unique_ptr<ContactFilter> _filter;
-  std::vector<Collider2D*> _colliders;   // registration order
+  // What the sync polls for each collider, kept dense because every query walks all of them.
+  struct SyncEntry {
+    Collider2D* collider = nullptr;
+    const Transform* transform = nullptr;
+    const GameObject* gameObject = nullptr;
+    std::uint64_t version = 0;  // chain version at the last sync
+    const Transform* parent = nullptr;  // parent at the last sync (re-parenting check)
+    std::uint32_t state = 0;    // object state version at the last sync
+    bool followsBody = false;   // on its body's own transform: moves are the body's business
+    bool dirty = true;          // shape, offset or trigger flag changed
+  };
+  std::vector<Collider2D*> _colliders;  // registration order, same index as _sync
+  std::vector<SyncEntry> _sync;
   std::vector<Rigidbody2D*> _bodies;     // registration order
   std::array<std::uint32_t, 32> _collisionMask{};
   std::vector<TriggerPair> _triggerPairs;  // sorted

@@ -73,12 +73,12 @@ void Rigidbody2D::SetFreezeRotation(bool freeze) {
 
 Vec2 Rigidbody2D::position() const {
   // A transform moved since the last sync is where the body will be before anything reads it.
-  if (_body && transform()->worldVersion() == _syncedVersion) return FromB2(_body->GetPosition());
+  if (_body && physics_detail::ChainVersion(transform()) == _syncedVersion) return FromB2(_body->GetPosition());
   return transform()->position().xy();
 }
 
 float Rigidbody2D::rotation() const {
-  if (_body && transform()->worldVersion() == _syncedVersion) return _body->GetAngle() * Mathf::kRad2Deg;
+  if (_body && physics_detail::ChainVersion(transform()) == _syncedVersion) return _body->GetAngle() * Mathf::kRad2Deg;
   return transform()->rotation().EulerAngles().z;
 }
 
