@@ -109,6 +109,10 @@ void ZorvinConfig::Register() {
 template <class T>
 std::shared_ptr<T> ZorvinConfig::Instance() {
   Register<T>();
+  // A cached record is handed out by a plain read: records are read from every thread for every
+  // analytics message, and the key lock would make them queue on one hot key.
+  std::shared_ptr<ZorvinConfig> cached;
+  if (Cache().TryGetValue(std::type_index(typeid(T)), cached) && cached) return std::static_pointer_cast<T>(cached);
   auto made =
       Cache().Compute(std::type_index(typeid(T)),
                       [](bool present, std::shared_ptr<ZorvinConfig> existing) -> std::shared_ptr<ZorvinConfig> {
