@@ -13,7 +13,7 @@ namespace eng {
 
 Collider2D::~Collider2D() {
   // Normally OnDisable has unregistered already; this covers a collider freed without it.
-  if (_system) _system->Unregister(this);
+  if (_system) _system->Unregister(this, false);
 }
 
 void Collider2D::MarkShapeChanged() {

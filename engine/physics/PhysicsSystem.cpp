@@ -124,7 +124,7 @@ void PhysicsSystem::Register(Collider2D* c) {
   Attach(c, FindBodyFor(c));
 }
 
-void PhysicsSystem::Unregister(Collider2D* c) {
+void PhysicsSystem::Unregister(Collider2D* c, bool deliver) {
   if (c->_system != this) return;
   EndTriggerPairsOf(c);
   DestroyFixture(c);
@@ -142,7 +142,7 @@ void PhysicsSystem::Unregister(Collider2D* c) {
   _sync[i] = _sync.back();
   _sync.pop_back();
   c->_system = nullptr;
-  DrainIfIdle();
+  if (deliver) DrainIfIdle();
 }
 
 void PhysicsSystem::Register(Rigidbody2D* rb) {
@@ -173,7 +173,7 @@ void PhysicsSystem::Register(Rigidbody2D* rb) {
   _attachDirty = true;
 }
 
-void PhysicsSystem::Unregister(Rigidbody2D* rb) {
+void PhysicsSystem::Unregister(Rigidbody2D* rb, bool deliver) {
   if (rb->_system != this) return;
   EndTriggerPairsOfBody(rb);
   // Keep the motion so that re-enabling the component carries on where it stopped.
@@ -196,7 +196,7 @@ void PhysicsSystem::Unregister(Rigidbody2D* rb) {
   _bodies.pop_back();
   rb->_system = nullptr;
   _attachDirty = true;
-  DrainIfIdle();
+  if (deliver) DrainIfIdle();
 }
 
 void PhysicsSystem::OnSimulatedChanged(Rigidbody2D* rb) {

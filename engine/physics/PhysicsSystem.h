@@ -78,12 +78,13 @@ class PhysicsSystem final : public EngineSystem {
   // ---- called by the components ----
   void Register(Collider2D* collider);
   /// Ends the collider's overlaps and contacts (exit callbacks, delivered at once unless a step or a
-  /// delivery is running) and removes it from the simulation.
-  void Unregister(Collider2D* collider);
+  /// delivery is running) and removes it from the simulation. `deliver` false (used by destructors)
+  /// leaves the exits queued, so that no game code runs from a destructor.
+  void Unregister(Collider2D* collider, bool deliver = true);
   void Register(Rigidbody2D* body);
   /// Ends the overlaps of the body's colliders and removes the Box2D body; the colliders re-attach
   /// (to a parent body or as static colliders) at the next sync.
-  void Unregister(Rigidbody2D* body);
+  void Unregister(Rigidbody2D* body, bool deliver = true);
   /// A collider's shape or trigger setting changed: it is rebuilt at the next sync.
   void MarkShapeDirty(Collider2D* collider);
   /// A body's simulated flag changed: (de)activates its Box2D body and ends its overlaps.

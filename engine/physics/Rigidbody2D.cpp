@@ -16,7 +16,7 @@ using physics_detail::ToB2;
 using physics_detail::ToB2Type;
 
 Rigidbody2D::~Rigidbody2D() {
-  if (_system) _system->Unregister(this);
+  if (_system) _system->Unregister(this, false);
 }
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
