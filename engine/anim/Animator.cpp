@@ -13,10 +13,14 @@ namespace {
 
 const char* TypeName(AnimatorParameterType t) {
   switch (t) {
-    case AnimatorParameterType::Float: return "float";
-    case AnimatorParameterType::Int: return "int";
-    case AnimatorParameterType::Bool: return "bool";
-    case AnimatorParameterType::Trigger: return "trigger";
+    case AnimatorParameterType::Float:
+      return "float";
+    case AnimatorParameterType::Int:
+      return "int";
+    case AnimatorParameterType::Bool:
+      return "bool";
+    case AnimatorParameterType::Trigger:
+      return "trigger";
   }
   return "?";
 }
@@ -126,8 +130,8 @@ const Animator::Value* Animator::Param(int hash, AnimatorParameterType type, con
   const bool readsTrigger = type == AnimatorParameterType::Bool && def.type == AnimatorParameterType::Trigger &&
                             std::string_view(what) == "GetBool";
   if (def.type != type && !readsTrigger) {
-    Warn(hash, std::string(what) + ": parameter '" + def.name + "' is a " + TypeName(def.type) + ", not a " +
-                   TypeName(type));
+    Warn(hash,
+         std::string(what) + ": parameter '" + def.name + "' is a " + TypeName(def.type) + ", not a " + TypeName(type));
     return nullptr;
   }
   return &_values[static_cast<std::size_t>(index)];
@@ -297,9 +301,15 @@ bool Animator::RunHooks(HookCall call, int layer, int state, float time) {
   for (std::size_t i = 0; i < hooks.size(); ++i) {
     StateMachineBehaviour* hook = hooks[i].get();
     switch (call) {
-      case HookCall::Enter: hook->OnStateEnter(this, info, layer); break;
-      case HookCall::Update: hook->OnStateUpdate(this, info, layer); break;
-      case HookCall::Exit: hook->OnStateExit(this, info, layer); break;
+      case HookCall::Enter:
+        hook->OnStateEnter(this, info, layer);
+        break;
+      case HookCall::Update:
+        hook->OnStateUpdate(this, info, layer);
+        break;
+      case HookCall::Exit:
+        hook->OnStateExit(this, info, layer);
+        break;
     }
     if (generation != _generation || Interrupted()) return false;
   }
@@ -410,8 +420,8 @@ int Animator::FindTransition(int layer, float previousTime, float time, bool jus
         // just entered counts its start as crossed).
         const float k = std::floor(time - t.exitTime);
         const float threshold = k + t.exitTime;
-        const bool crossed = k >= 0.0f && threshold <= time &&
-                             (threshold > previousTime || (justEntered && threshold >= previousTime));
+        const bool crossed =
+            k >= 0.0f && threshold <= time && (threshold > previousTime || (justEntered && threshold >= previousTime));
         if (!crossed) return false;
       }
     }
@@ -434,12 +444,24 @@ bool Animator::ConditionsHold(const AnimatorTransitionDef& t) const {
     const float number = type == AnimatorParameterType::Int ? static_cast<float>(v.i) : v.f;
     bool ok = false;
     switch (c.mode) {
-      case AnimatorConditionMode::If: ok = v.b; break;
-      case AnimatorConditionMode::IfNot: ok = !v.b; break;
-      case AnimatorConditionMode::Greater: ok = number > c.threshold; break;
-      case AnimatorConditionMode::Less: ok = number < c.threshold; break;
-      case AnimatorConditionMode::Equals: ok = v.i == static_cast<int>(c.threshold); break;
-      case AnimatorConditionMode::NotEqual: ok = v.i != static_cast<int>(c.threshold); break;
+      case AnimatorConditionMode::If:
+        ok = v.b;
+        break;
+      case AnimatorConditionMode::IfNot:
+        ok = !v.b;
+        break;
+      case AnimatorConditionMode::Greater:
+        ok = number > c.threshold;
+        break;
+      case AnimatorConditionMode::Less:
+        ok = number < c.threshold;
+        break;
+      case AnimatorConditionMode::Equals:
+        ok = v.i == static_cast<int>(c.threshold);
+        break;
+      case AnimatorConditionMode::NotEqual:
+        ok = v.i != static_cast<int>(c.threshold);
+        break;
     }
     if (!ok) return false;
   }

@@ -286,7 +286,8 @@ class AnimatorControllerReader {
     for (auto it = j.begin(); it != j.end(); ++it)
       if (it.key() != "parameter" && it.key() != "mode" && it.key() != "threshold")
         Fail(field + "." + it.key(), "unknown field; expected one of: parameter, mode, threshold");
-    if (!j.contains("parameter") || !j.at("parameter").is_string()) Fail(field + ".parameter", "expected a parameter name");
+    if (!j.contains("parameter") || !j.at("parameter").is_string())
+      Fail(field + ".parameter", "expected a parameter name");
     if (!j.contains("mode") || !j.at("mode").is_string())
       Fail(field + ".mode", "expected one of If, IfNot, Greater, Less, Equals, NotEqual");
     const std::string name = j.at("parameter").get<std::string>();

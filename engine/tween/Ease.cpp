@@ -56,20 +56,34 @@ struct NamedEase {
 };
 
 constexpr std::array<NamedEase, 28> kNames{{
-    {Ease::Linear, "Linear"},         {Ease::InQuad, "InQuad"},
-    {Ease::OutQuad, "OutQuad"},       {Ease::InOutQuad, "InOutQuad"},
-    {Ease::InCubic, "InCubic"},       {Ease::OutCubic, "OutCubic"},
-    {Ease::InOutCubic, "InOutCubic"}, {Ease::InQuart, "InQuart"},
-    {Ease::OutQuart, "OutQuart"},     {Ease::InOutQuart, "InOutQuart"},
-    {Ease::InSine, "InSine"},         {Ease::OutSine, "OutSine"},
-    {Ease::InOutSine, "InOutSine"},   {Ease::InExpo, "InExpo"},
-    {Ease::OutExpo, "OutExpo"},       {Ease::InOutExpo, "InOutExpo"},
-    {Ease::InCirc, "InCirc"},         {Ease::OutCirc, "OutCirc"},
-    {Ease::InOutCirc, "InOutCirc"},   {Ease::InBack, "InBack"},
-    {Ease::OutBack, "OutBack"},       {Ease::InOutBack, "InOutBack"},
-    {Ease::InElastic, "InElastic"},   {Ease::OutElastic, "OutElastic"},
-    {Ease::InOutElastic, "InOutElastic"}, {Ease::InBounce, "InBounce"},
-    {Ease::OutBounce, "OutBounce"},   {Ease::InOutBounce, "InOutBounce"},
+    {Ease::Linear, "Linear"},
+    {Ease::InQuad, "InQuad"},
+    {Ease::OutQuad, "OutQuad"},
+    {Ease::InOutQuad, "InOutQuad"},
+    {Ease::InCubic, "InCubic"},
+    {Ease::OutCubic, "OutCubic"},
+    {Ease::InOutCubic, "InOutCubic"},
+    {Ease::InQuart, "InQuart"},
+    {Ease::OutQuart, "OutQuart"},
+    {Ease::InOutQuart, "InOutQuart"},
+    {Ease::InSine, "InSine"},
+    {Ease::OutSine, "OutSine"},
+    {Ease::InOutSine, "InOutSine"},
+    {Ease::InExpo, "InExpo"},
+    {Ease::OutExpo, "OutExpo"},
+    {Ease::InOutExpo, "InOutExpo"},
+    {Ease::InCirc, "InCirc"},
+    {Ease::OutCirc, "OutCirc"},
+    {Ease::InOutCirc, "InOutCirc"},
+    {Ease::InBack, "InBack"},
+    {Ease::OutBack, "OutBack"},
+    {Ease::InOutBack, "InOutBack"},
+    {Ease::InElastic, "InElastic"},
+    {Ease::OutElastic, "OutElastic"},
+    {Ease::InOutElastic, "InOutElastic"},
+    {Ease::InBounce, "InBounce"},
+    {Ease::OutBounce, "OutBounce"},
+    {Ease::InOutBounce, "InOutBounce"},
 }};
 
 }  // namespace
@@ -81,11 +95,16 @@ float EvaluateEase(Ease ease, float t, const EaseParams& params) {
   const float a = params.amplitude < 1.0f ? 1.0f : params.amplitude;
   const float p = params.period > 0.0f ? params.period : kDefaultElasticPeriod;
   switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return t * (2.0f - t);
-    case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
-    case Ease::InCubic: return t * t * t;
+    case Ease::Linear:
+      return t;
+    case Ease::InQuad:
+      return t * t;
+    case Ease::OutQuad:
+      return t * (2.0f - t);
+    case Ease::InOutQuad:
+      return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
+    case Ease::InCubic:
+      return t * t * t;
     case Ease::OutCubic: {
       const float u = t - 1.0f;
       return u * u * u + 1.0f;
@@ -95,7 +114,8 @@ float EvaluateEase(Ease ease, float t, const EaseParams& params) {
       const float u = 2.0f * t - 2.0f;
       return 0.5f * u * u * u + 1.0f;
     }
-    case Ease::InQuart: return t * t * t * t;
+    case Ease::InQuart:
+      return t * t * t * t;
     case Ease::OutQuart: {
       const float u = t - 1.0f;
       return 1.0f - u * u * u * u;
@@ -105,17 +125,23 @@ float EvaluateEase(Ease ease, float t, const EaseParams& params) {
       const float u = t - 1.0f;
       return 1.0f - 8.0f * u * u * u * u;
     }
-    case Ease::InSine: return t >= 1.0f ? 1.0f : 1.0f - std::cos(t * kHalfPi);
-    case Ease::OutSine: return std::sin(t * kHalfPi);
-    case Ease::InOutSine: return -0.5f * (std::cos(kPi * t) - 1.0f);
-    case Ease::InExpo: return t <= 0.0f ? 0.0f : std::pow(2.0f, 10.0f * (t - 1.0f));
-    case Ease::OutExpo: return t >= 1.0f ? 1.0f : 1.0f - std::pow(2.0f, -10.0f * t);
+    case Ease::InSine:
+      return t >= 1.0f ? 1.0f : 1.0f - std::cos(t * kHalfPi);
+    case Ease::OutSine:
+      return std::sin(t * kHalfPi);
+    case Ease::InOutSine:
+      return -0.5f * (std::cos(kPi * t) - 1.0f);
+    case Ease::InExpo:
+      return t <= 0.0f ? 0.0f : std::pow(2.0f, 10.0f * (t - 1.0f));
+    case Ease::OutExpo:
+      return t >= 1.0f ? 1.0f : 1.0f - std::pow(2.0f, -10.0f * t);
     case Ease::InOutExpo:
       if (t <= 0.0f) return 0.0f;
       if (t >= 1.0f) return 1.0f;
       if (t < 0.5f) return 0.5f * std::pow(2.0f, 20.0f * t - 10.0f);
       return 1.0f - 0.5f * std::pow(2.0f, -20.0f * t + 10.0f);
-    case Ease::InCirc: return 1.0f - std::sqrt(1.0f - t * t);
+    case Ease::InCirc:
+      return 1.0f - std::sqrt(1.0f - t * t);
     case Ease::OutCirc: {
       const float u = t - 1.0f;
       return std::sqrt(1.0f - u * u);
@@ -125,7 +151,8 @@ float EvaluateEase(Ease ease, float t, const EaseParams& params) {
       const float u = 2.0f * t - 2.0f;
       return 0.5f * (std::sqrt(1.0f - u * u) + 1.0f);
     }
-    case Ease::InBack: return t * t * ((s + 1.0f) * t - s);
+    case Ease::InBack:
+      return t * t * ((s + 1.0f) * t - s);
     case Ease::OutBack: {
       const float u = t - 1.0f;
       return u * u * ((s + 1.0f) * u + s) + 1.0f;
@@ -139,11 +166,16 @@ float EvaluateEase(Ease ease, float t, const EaseParams& params) {
       const float u = 2.0f * t - 2.0f;
       return 0.5f * (u * u * ((s2 + 1.0f) * u + s2) + 2.0f);
     }
-    case Ease::InElastic: return InElastic(t, a, p);
-    case Ease::OutElastic: return OutElastic(t, a, p);
-    case Ease::InOutElastic: return InOutElastic(t, a, p);
-    case Ease::InBounce: return InBounce(t);
-    case Ease::OutBounce: return OutBounce(t);
+    case Ease::InElastic:
+      return InElastic(t, a, p);
+    case Ease::OutElastic:
+      return OutElastic(t, a, p);
+    case Ease::InOutElastic:
+      return InOutElastic(t, a, p);
+    case Ease::InBounce:
+      return InBounce(t);
+    case Ease::OutBounce:
+      return OutBounce(t);
     case Ease::InOutBounce:
       return t < 0.5f ? 0.5f * InBounce(t * 2.0f) : 0.5f * OutBounce(t * 2.0f - 1.0f) + 0.5f;
   }

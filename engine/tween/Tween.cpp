@@ -291,10 +291,18 @@ Sequence& Sequence::AddAt(const std::weak_ptr<detail::TweenCore>& childRef, Wher
   const float span = child->delay + child->duration * static_cast<float>(child->loops);
   float start = 0.0f;
   switch (where) {
-    case Where::End: start = seq->duration; break;
-    case Where::At: start = std::max(0.0f, at); break;
-    case Where::WithLast: start = seq->lastInsertStart; break;
-    case Where::Front: start = 0.0f; break;
+    case Where::End:
+      start = seq->duration;
+      break;
+    case Where::At:
+      start = std::max(0.0f, at);
+      break;
+    case Where::WithLast:
+      start = seq->lastInsertStart;
+      break;
+    case Where::Front:
+      start = 0.0f;
+      break;
   }
   child->nested = true;
   child->playing = true;

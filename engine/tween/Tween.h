@@ -127,16 +127,24 @@ class Sequence : public TweenOptions<Sequence> {
 
   /// Places `tween` after everything so far.
   template <class T>
-  Sequence& Append(const TweenOptions<T>& tween) { return AddAt(tween._core, Where::End, 0.0f); }
+  Sequence& Append(const TweenOptions<T>& tween) {
+    return AddAt(tween._core, Where::End, 0.0f);
+  }
   /// Places `tween` at `atSeconds` from the start of the sequence (may overlap others).
   template <class T>
-  Sequence& Insert(float atSeconds, const TweenOptions<T>& tween) { return AddAt(tween._core, Where::At, atSeconds); }
+  Sequence& Insert(float atSeconds, const TweenOptions<T>& tween) {
+    return AddAt(tween._core, Where::At, atSeconds);
+  }
   /// Places `tween` at the start of the last appended, inserted or joined tween.
   template <class T>
-  Sequence& Join(const TweenOptions<T>& tween) { return AddAt(tween._core, Where::WithLast, 0.0f); }
+  Sequence& Join(const TweenOptions<T>& tween) {
+    return AddAt(tween._core, Where::WithLast, 0.0f);
+  }
   /// Places `tween` at the start, moving everything else later by its length.
   template <class T>
-  Sequence& Prepend(const TweenOptions<T>& tween) { return AddAt(tween._core, Where::Front, 0.0f); }
+  Sequence& Prepend(const TweenOptions<T>& tween) {
+    return AddAt(tween._core, Where::Front, 0.0f);
+  }
   /// Adds an empty stretch of `seconds` at the end.
   Sequence& AppendInterval(float seconds);
   /// Adds an empty stretch of `seconds` at the start, moving everything later.

@@ -26,8 +26,7 @@ void TweenSystem::Run(UpdateType phase, float scaledDelta, float realDelta) {
     core->Update(core->realTime ? realDelta : scaledDelta);
   }
   --_running;
-  if (_running == 0)
-    std::erase_if(_tweens, [](const auto& c) { return c->killed || c->nested; });
+  if (_running == 0) std::erase_if(_tweens, [](const auto& c) { return c->killed || c->nested; });
 }
 
 template <class Pred>

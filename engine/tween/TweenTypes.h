@@ -48,8 +48,8 @@ class TweenId {
   template <std::integral I>
   TweenId(I number) : _value(static_cast<std::int64_t>(number)) {}  // NOLINT
   template <class T>
-    requires(!std::is_same_v<std::remove_cv_t<T>, char>)
-  TweenId(const T* address) : _value(static_cast<const void*>(address)) {}  // NOLINT
+  requires(!std::is_same_v<std::remove_cv_t<T>, char>) TweenId(const T* address)
+      : _value(static_cast<const void*>(address)) {}  // NOLINT
 
   /// True when no id was given.
   bool empty() const { return std::holds_alternative<std::monostate>(_value); }

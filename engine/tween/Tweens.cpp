@@ -88,26 +88,44 @@ Tween Move(Transform* t, Vec3 end, float duration) {
   if (Refuse(t, "Move")) return {};
   return Start(Value<Vec3>(WorldPosition(t), SetWorldPosition(t), end), duration, t);
 }
-Tween MoveX(Transform* t, float end, float d) { return AxisTween(t, "MoveX", WorldPosition(t), SetWorldPosition(t), 0, end, d); }
-Tween MoveY(Transform* t, float end, float d) { return AxisTween(t, "MoveY", WorldPosition(t), SetWorldPosition(t), 1, end, d); }
-Tween MoveZ(Transform* t, float end, float d) { return AxisTween(t, "MoveZ", WorldPosition(t), SetWorldPosition(t), 2, end, d); }
+Tween MoveX(Transform* t, float end, float d) {
+  return AxisTween(t, "MoveX", WorldPosition(t), SetWorldPosition(t), 0, end, d);
+}
+Tween MoveY(Transform* t, float end, float d) {
+  return AxisTween(t, "MoveY", WorldPosition(t), SetWorldPosition(t), 1, end, d);
+}
+Tween MoveZ(Transform* t, float end, float d) {
+  return AxisTween(t, "MoveZ", WorldPosition(t), SetWorldPosition(t), 2, end, d);
+}
 
 Tween LocalMove(Transform* t, Vec3 end, float duration) {
   if (Refuse(t, "LocalMove")) return {};
   return Start(Value<Vec3>(LocalPosition(t), SetLocalPosition(t), end), duration, t);
 }
-Tween LocalMoveX(Transform* t, float end, float d) { return AxisTween(t, "LocalMoveX", LocalPosition(t), SetLocalPosition(t), 0, end, d); }
-Tween LocalMoveY(Transform* t, float end, float d) { return AxisTween(t, "LocalMoveY", LocalPosition(t), SetLocalPosition(t), 1, end, d); }
-Tween LocalMoveZ(Transform* t, float end, float d) { return AxisTween(t, "LocalMoveZ", LocalPosition(t), SetLocalPosition(t), 2, end, d); }
+Tween LocalMoveX(Transform* t, float end, float d) {
+  return AxisTween(t, "LocalMoveX", LocalPosition(t), SetLocalPosition(t), 0, end, d);
+}
+Tween LocalMoveY(Transform* t, float end, float d) {
+  return AxisTween(t, "LocalMoveY", LocalPosition(t), SetLocalPosition(t), 1, end, d);
+}
+Tween LocalMoveZ(Transform* t, float end, float d) {
+  return AxisTween(t, "LocalMoveZ", LocalPosition(t), SetLocalPosition(t), 2, end, d);
+}
 
 Tween Scale(Transform* t, Vec3 end, float duration) {
   if (Refuse(t, "Scale")) return {};
   return Start(Value<Vec3>(LocalScale(t), SetLocalScale(t), end), duration, t);
 }
 Tween Scale(Transform* t, float end, float duration) { return Scale(t, Vec3{end, end, end}, duration); }
-Tween ScaleX(Transform* t, float end, float d) { return AxisTween(t, "ScaleX", LocalScale(t), SetLocalScale(t), 0, end, d); }
-Tween ScaleY(Transform* t, float end, float d) { return AxisTween(t, "ScaleY", LocalScale(t), SetLocalScale(t), 1, end, d); }
-Tween ScaleZ(Transform* t, float end, float d) { return AxisTween(t, "ScaleZ", LocalScale(t), SetLocalScale(t), 2, end, d); }
+Tween ScaleX(Transform* t, float end, float d) {
+  return AxisTween(t, "ScaleX", LocalScale(t), SetLocalScale(t), 0, end, d);
+}
+Tween ScaleY(Transform* t, float end, float d) {
+  return AxisTween(t, "ScaleY", LocalScale(t), SetLocalScale(t), 1, end, d);
+}
+Tween ScaleZ(Transform* t, float end, float d) {
+  return AxisTween(t, "ScaleZ", LocalScale(t), SetLocalScale(t), 2, end, d);
+}
 
 Tween LocalRotate(Transform* t, Vec3 endEuler, float duration, RotateMode mode) {
   if (Refuse(t, "LocalRotate")) return {};

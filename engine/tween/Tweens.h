@@ -19,6 +19,12 @@ concept ColorAccess = requires(T& t, Color c) {
   t.SetColor(c);
 };
 
+/// An object with a public `color` field (e.g. UI graphics).
+template <class T>
+concept ColorField = requires(T& t) {
+  { t.color } -> std::convertible_to<Color>;
+};
+
 /// Factories for the tweens of the current World. Every tween plays at once (after its delay), on
 /// game time in the normal phase, with the out-quad ease, and is killed when it finishes; chain the
 /// options on the returned handle. Durations are in seconds. Tweens made on a Transform target it:
@@ -58,14 +64,14 @@ Tween LocalRotateQuaternion(Transform* transform, Quat end, float duration);
 Tween ShakePosition(Transform* transform, float duration, Vec3 strength, int vibrato = 10, float randomness = 90,
                     bool fadeOut = true);
 /// The same with `strength` units on x and y (the playing plane; z is left alone).
-Tween ShakePosition(Transform* transform, float duration, float strength = 1, int vibrato = 10,
-                    float randomness = 90, bool fadeOut = true);
+Tween ShakePosition(Transform* transform, float duration, float strength = 1, int vibrato = 10, float randomness = 90,
+                    bool fadeOut = true);
 /// Shakes the local rotation by up to `strength` degrees per axis; ends at the start rotation.
 Tween ShakeRotation(Transform* transform, float duration, Vec3 strength, int vibrato = 10, float randomness = 90,
                     bool fadeOut = true);
 /// The same with `strength` degrees about the view axis (z) only.
-Tween ShakeRotation(Transform* transform, float duration, float strength = 90, int vibrato = 10,
-                    float randomness = 90, bool fadeOut = true);
+Tween ShakeRotation(Transform* transform, float duration, float strength = 90, int vibrato = 10, float randomness = 90,
+                    bool fadeOut = true);
 /// Pulses the local scale towards start + `punch` and back, `vibrato` half-swings decaying to rest;
 /// swings back past the start are scaled by `elasticity` (0..1). Ends at the start scale. Linear ease.
 Tween PunchScale(Transform* transform, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
@@ -87,6 +93,12 @@ Tween Fade(T* object, float endAlpha, float duration) {
       },
       endAlpha, duration);
 }
+/// Fades the alpha of an object with a public `color` field.
+template <ColorField T>
+Tween Fade(T* object, float endAlpha, float duration) {
+  return Fade(
+      object, [object] { return object->color.a; }, [object](float a) { object->color.a = a; }, endAlpha, duration);
+}
 /// Tweens a colour read and written through callbacks.
 Tween ColorTo(const Object* target, std::function<Color()> getter, std::function<void(Color)> setter, Color end,
               float duration);
@@ -94,8 +106,15 @@ Tween ColorTo(const Object* target, std::function<Color()> getter, std::function
 template <ColorAccess T>
 Tween ColorTo(T* object, Color end, float duration) {
   return ColorTo(
-      object, [object] { return static_cast<Color>(object->color()); }, [object](Color c) { object->SetColor(c); },
-      end, duration);
+      object, [object] { return static_cast<Color>(object->color()); }, [object](Color c) { object->SetColor(c); }, end,
+      duration);
+}
+
+/// Tweens the public `color` field of an object.
+template <ColorField T>
+Tween ColorTo(T* object, Color end, float duration) {
+  return ColorTo(
+      object, [object] { return object->color; }, [object](Color c) { object->color = c; }, end, duration);
 }
 
 // ---- generic values ----

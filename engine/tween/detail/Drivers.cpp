@@ -64,8 +64,8 @@ void QuatRotateDriver::Apply(float e, int /*increments*/) {
   _set(BlendUnclamped(_start, _end, e));
 }
 
-ShakeDriver::ShakeDriver(Transform* transform, Kind kind, float duration, Vec3 strength, int vibrato,
-                         float randomness, bool fadeOut)
+ShakeDriver::ShakeDriver(Transform* transform, Kind kind, float duration, Vec3 strength, int vibrato, float randomness,
+                         bool fadeOut)
     : _transform(transform),
       _kind(kind),
       _duration(duration),

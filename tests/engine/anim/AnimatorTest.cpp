@@ -50,7 +50,9 @@ class LoggingSmb : public StateMachineBehaviour {
  public:
   float percent = 0.0f;
   void Load(const StateHookFields& fields) override { percent = fields.Float("percent", 0.0f); }
-  void OnStateEnter(Animator*, const AnimatorStateInfo& info, int) override { HookLog().push_back("enter " + info.name); }
+  void OnStateEnter(Animator*, const AnimatorStateInfo& info, int) override {
+    HookLog().push_back("enter " + info.name);
+  }
   void OnStateUpdate(Animator*, const AnimatorStateInfo& info, int) override {
     if (HookLog().empty() || HookLog().back() != "update " + info.name) HookLog().push_back("update " + info.name);
   }
@@ -210,10 +212,9 @@ TEST_F(AnimatorTest, HooksRunEnterUpdateExitInOrderAndNotWhileDisabled) {
   EXPECT_FALSE(a->IsInTransition(0));
   EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("B"));
   EXPECT_EQ(a->GetNextAnimatorStateInfo(0).shortNameHash, 0);
-  const std::vector<std::string> expected = {"enter A", "update A", "enter B",  "update A",
-                                             "update B", "update A", "update B", "update A",
-                                             "update B", "update A", "update B", "update A",
-                                             "update B", "update A", "update B", "exit A", "update B"};
+  const std::vector<std::string> expected = {"enter A",  "update A", "enter B",  "update A", "update B", "update A",
+                                             "update B", "update A", "update B", "update A", "update B", "update A",
+                                             "update B", "update A", "update B", "exit A",   "update B"};
   std::vector<std::string> got = HookLog();
   got.resize(std::min(got.size(), expected.size()));
   EXPECT_EQ(got, expected);
@@ -243,7 +244,7 @@ TEST_F(AnimatorTest, PlaySwitchesAtTheNextAdvanceAndFramesFollowNormalisedTime) 
   Frames(1);
   a->Play("B", 0, 0.3f);
   EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("A"));
-  EXPECT_EQ(a->CurrentFrame(0), -1);  // A has no frames
+  EXPECT_EQ(a->CurrentFrame(0), -1);   // A has no frames
   a->SetFloat("PowerMultiply", 0.0f);  // hold B still
   Frames(1);
   EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("B"));

@@ -11,11 +11,11 @@ using eng::EvaluateEase;
 
 namespace {
 const std::vector<Ease> kAll = {
-    Ease::Linear,    Ease::InQuad,     Ease::OutQuad,     Ease::InOutQuad,    Ease::InCubic,   Ease::OutCubic,
-    Ease::InOutCubic, Ease::InQuart,   Ease::OutQuart,    Ease::InOutQuart,   Ease::InSine,    Ease::OutSine,
-    Ease::InOutSine, Ease::InExpo,     Ease::OutExpo,     Ease::InOutExpo,    Ease::InCirc,    Ease::OutCirc,
-    Ease::InOutCirc, Ease::InBack,     Ease::OutBack,     Ease::InOutBack,    Ease::InElastic, Ease::OutElastic,
-    Ease::InOutElastic, Ease::InBounce, Ease::OutBounce,  Ease::InOutBounce};
+    Ease::Linear,       Ease::InQuad,   Ease::OutQuad,   Ease::InOutQuad,  Ease::InCubic,   Ease::OutCubic,
+    Ease::InOutCubic,   Ease::InQuart,  Ease::OutQuart,  Ease::InOutQuart, Ease::InSine,    Ease::OutSine,
+    Ease::InOutSine,    Ease::InExpo,   Ease::OutExpo,   Ease::InOutExpo,  Ease::InCirc,    Ease::OutCirc,
+    Ease::InOutCirc,    Ease::InBack,   Ease::OutBack,   Ease::InOutBack,  Ease::InElastic, Ease::OutElastic,
+    Ease::InOutElastic, Ease::InBounce, Ease::OutBounce, Ease::InOutBounce};
 }  // namespace
 
 TEST(Ease, EveryCurveStartsAtZeroEndsAtOneAndHasAName) {
@@ -41,13 +41,13 @@ TEST(Ease, MidpointsMatchTheirFormulas) {
     float at, expected;
   };
   const Case cases[] = {
-      {Ease::Linear, 0.5f, 0.5f},     {Ease::InQuad, 0.5f, 0.25f},     {Ease::OutQuad, 0.5f, 0.75f},
-      {Ease::OutQuad, 0.25f, 0.4375f}, {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::InCubic, 0.5f, 0.125f},
-      {Ease::OutCubic, 0.5f, 0.875f}, {Ease::InQuart, 0.5f, 0.0625f},  {Ease::OutQuart, 0.5f, 0.9375f},
-      {Ease::InSine, 0.5f, 0.29289f}, {Ease::OutSine, 0.5f, 0.70711f}, {Ease::InOutSine, 0.5f, 0.5f},
-      {Ease::InOutSine, 0.25f, 0.14645f}, {Ease::InExpo, 0.5f, 0.03125f}, {Ease::OutExpo, 0.5f, 0.96875f},
-      {Ease::InCirc, 0.5f, 0.13397f}, {Ease::OutCirc, 0.5f, 0.86603f}, {Ease::OutBounce, 0.5f, 0.765625f},
-      {Ease::InBounce, 0.5f, 0.234375f}, {Ease::InOutCubic, 0.5f, 0.5f},
+      {Ease::Linear, 0.5f, 0.5f},         {Ease::InQuad, 0.5f, 0.25f},      {Ease::OutQuad, 0.5f, 0.75f},
+      {Ease::OutQuad, 0.25f, 0.4375f},    {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::InCubic, 0.5f, 0.125f},
+      {Ease::OutCubic, 0.5f, 0.875f},     {Ease::InQuart, 0.5f, 0.0625f},   {Ease::OutQuart, 0.5f, 0.9375f},
+      {Ease::InSine, 0.5f, 0.29289f},     {Ease::OutSine, 0.5f, 0.70711f},  {Ease::InOutSine, 0.5f, 0.5f},
+      {Ease::InOutSine, 0.25f, 0.14645f}, {Ease::InExpo, 0.5f, 0.03125f},   {Ease::OutExpo, 0.5f, 0.96875f},
+      {Ease::InCirc, 0.5f, 0.13397f},     {Ease::OutCirc, 0.5f, 0.86603f},  {Ease::OutBounce, 0.5f, 0.765625f},
+      {Ease::InBounce, 0.5f, 0.234375f},  {Ease::InOutCubic, 0.5f, 0.5f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(eng::EaseName(c.ease)) + " at " + std::to_string(c.at));

@@ -75,8 +75,11 @@ TEST_F(TweenTest, YoyoRestartAndIncrementalLoops) {
 TEST_F(TweenTest, EndlessYoyoNeverCompletesAndCompleteLeavesItAlone) {
   Transform* t = MakeTransform();
   bool completed = false;
-  Tween bounce = Tweens::LocalMoveY(t, 10.0f, 0.2f).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::InOutSine)
-                     .SetId("bounce").OnComplete([&] { completed = true; });
+  Tween bounce = Tweens::LocalMoveY(t, 10.0f, 0.2f)
+                     .SetLoops(-1, LoopType::Yoyo)
+                     .SetEase(Ease::InOutSine)
+                     .SetId("bounce")
+                     .OnComplete([&] { completed = true; });
   Run(5.0);
   EXPECT_TRUE(bounce.IsActive());
   EXPECT_EQ(Tweens::Complete("bounce"), 0);
@@ -95,8 +98,8 @@ TEST_F(TweenTest, KillStopsWhereItIsAndOnlyCompletesWhenAsked) {
   Transform* a = MakeTransform("A");
   Transform* b = MakeTransform("B");
   int completeA = 0, killA = 0, completeB = 0, killB = 0;
-  Tween ta = Tweens::LocalMoveX(a, 1.0f, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++completeA; })
-                 .OnKill([&] { ++killA; });
+  Tween ta =
+      Tweens::LocalMoveX(a, 1.0f, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++completeA; }).OnKill([&] { ++killA; });
   Tweens::LocalMoveX(b, 1.0f, 1.0f).SetId(7).OnComplete([&] { ++completeB; }).OnKill([&] { ++killB; });
   Run(0.5);
   ta.Kill();
@@ -115,8 +118,8 @@ TEST_F(TweenTest, KillStopsWhereItIsAndOnlyCompletesWhenAsked) {
 TEST_F(TweenTest, CompleteByIdJumpsToTheEndAndAutoKillOffKeepsTheTween) {
   Transform* t = MakeTransform();
   int completions = 0;
-  Tween kept = Tweens::Scale(t, 3.0f, 2.0f).SetId(std::string("grow")).SetAutoKill(false)
-                   .OnComplete([&] { ++completions; });
+  Tween kept =
+      Tweens::Scale(t, 3.0f, 2.0f).SetId(std::string("grow")).SetAutoKill(false).OnComplete([&] { ++completions; });
   Run(0.1);
   EXPECT_TRUE(Tweens::IsTweening("grow", /*playingOnly=*/true));
   EXPECT_EQ(Tweens::Complete("grow"), 1);
@@ -140,7 +143,8 @@ TEST_F(TweenTest, RealTimeTweensMoveWhileTheGameIsFrozen) {
   Tweens::LocalMoveX(scaled, 1.0f, 0.5f);
   Tweens::LocalMoveX(real, 1.0f, 0.5f).SetUpdate(true);
   Tweens::DelayedCall(0.3f, [&] { scaledCall = true; });
-  Tweens::DelayedCall(0.3f, [&] { realCall = true; }, /*realTime=*/true);
+  Tweens::DelayedCall(
+      0.3f, [&] { realCall = true; }, /*realTime=*/true);
   Run(1.0);
   EXPECT_EQ(scaled->localPosition().x, 0.0f);
   EXPECT_FLOAT_EQ(real->localPosition().x, 1.0f);
@@ -185,7 +189,9 @@ TEST_F(TweenTest, DelayReadsTheStartValueWhenItEndsAndFromSwapsTheEnds) {
 
   Transform* f = MakeTransform("Faded");
   float alpha = 1.0f;
-  Tweens::Fade(f, [&] { return alpha; }, [&](float a) { alpha = a; }, 0.0f, 0.5f).From();
+  Tweens::Fade(
+      f, [&] { return alpha; }, [&](float a) { alpha = a; }, 0.0f, 0.5f)
+      .From();
   EXPECT_EQ(alpha, 0.0f);  // applied at once
   Run(0.5);
   EXPECT_FLOAT_EQ(alpha, 1.0f);
@@ -265,8 +271,9 @@ TEST_F(TweenTest, TweensOfADestroyedTargetStopSilently) {
   GameObject* owner = GameObject::Create("Owner");
   Component* ownerTransform = owner->transform();
   int calls = 0;
-  Tween move = Tweens::LocalMoveX(t, 1.0f, 1.0f).OnComplete([&] { ++calls; }).OnKill([&] { ++calls; })
-                   .OnUpdate([&] { ++calls; });
+  Tween move = Tweens::LocalMoveX(t, 1.0f, 1.0f).OnComplete([&] { ++calls; }).OnKill([&] { ++calls; }).OnUpdate([&] {
+    ++calls;
+  });
   Tweens::DelayedCall(0.5f, [&] { ++calls; }).SetTarget(ownerTransform);
   Frames(1);
   calls = 0;
@@ -287,9 +294,7 @@ TEST_F(TweenTest, CallbacksMayKillAndStartTweens) {
   first = Tweens::LocalMoveX(t, 1.0f, 0.1f).OnUpdate([&] {
     if (t->localPosition().x > 0.5f) first.Kill();
   });
-  Tweens::DelayedCall(0.2f, [&] {
-    Tweens::DelayedCall(0.1f, [&] { ++chained; });
-  });
+  Tweens::DelayedCall(0.2f, [&] { Tweens::DelayedCall(0.1f, [&] { ++chained; }); });
   Run(0.5);
   EXPECT_FALSE(first.IsActive());
   EXPECT_LT(t->localPosition().x, 1.0f);
@@ -300,4 +305,25 @@ TEST_F(TweenTest, NullTransformIsRefusedWithAnInactiveHandle) {
   Tween t = Tweens::LocalMoveX(nullptr, 1.0f, 1.0f);
   EXPECT_FALSE(t.IsActive());
   EXPECT_EQ(TweenSystem::Current().ActiveCount(), 0u);
+}
+
+namespace {
+// A component with a public colour, as UI graphics have.
+class Tinted : public Component {
+ public:
+  Color color = Color::White();
+};
+}  // namespace
+
+TEST_F(TweenTest, FadeAndColourOfObjectsWithAColourField) {
+  auto* tinted = GameObject::Create("Image")->AddComponent<Tinted>();
+  Tweens::Fade(tinted, 0.0f, 0.5f).SetEase(Ease::Linear);
+  Run(0.25);
+  EXPECT_NEAR(tinted->color.a, 0.5f, 1e-3f);
+  Run(0.25);
+  EXPECT_EQ(tinted->color, Color(1, 1, 1, 0));
+  Tweens::ColorTo(tinted, Color::Red(), 0.5f).SetUpdate(UpdateType::Late, true);
+  Run(0.5);
+  EXPECT_EQ(tinted->color, Color::Red());
+  EXPECT_FALSE(Tweens::IsTweeningTarget(tinted));
 }
