@@ -56,7 +56,15 @@ SdlRenderer::~SdlRenderer() {
 SDL_Texture* SdlRenderer::AtlasTexture(const std::string& atlas) {
   if (auto it = _atlasTextures.find(atlas); it != _atlasTextures.end()) return it->second;
   SDL_Texture* tex = nullptr;
-  if (const eng::SpriteAtlas* a = eng::SpriteAtlases::Find(atlas)) {
+  if (atlas.rfind("file:", 0) == 0) {
+    // A tileset image named by a level file: opening it is what the map asks for.
+    std::string file = atlas.substr(5);
+    if (SDL_Surface* s = IMG_Load(file.c_str())) {
+      tex = SDL_CreateTextureFromSurface(_renderer, s);
+      SDL_FreeSurface(s);
+    }
+    if (!tex) eng::Debug::LogError("tileset image " + file + " could not be loaded: " + IMG_GetError());
+  } else if (const eng::SpriteAtlas* a = eng::SpriteAtlases::Find(atlas)) {
     SDL_Surface* s = IMG_Load(a->imagePath.c_str());
     if (s) {
       tex = SDL_CreateTextureFromSurface(_renderer, s);

@@ -11,12 +11,13 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TileLayerDraw.h"
 
 namespace eng {
 namespace {
 
 std::vector<RenderSystem::Collector>& DefaultCollectors() {
-  static std::vector<RenderSystem::Collector> c;
+  static std::vector<RenderSystem::Collector> c{TileLayerCollector};
   return c;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
+#include "engine/res/TileLayer.h"
 
 using namespace eng;
 
@@ -128,4 +129,35 @@ TEST_F(DrawListOrder, TiledSpritesEmitOnlyVisibleTilesAndSlicedKeepBorders) {
   EXPECT_FLOAT_EQ(p.items[0].size.x, 16);
   EXPECT_FLOAT_EQ(p.items[0].size.y, 16);
   EXPECT_FLOAT_EQ(p.items[4].size.x, 4 * 64 - 32);
+}
+
+TEST_F(DrawListOrder, TileLayersDrawTheirNonEmptyCellsFromTheTopRowDown) {
+  auto sets = std::make_shared<std::vector<TilesetInfo>>();
+  TilesetInfo ts;
+  ts.firstGid = 1;
+  ts.image = "/maps/tiles.png";
+  ts.columns = 4;
+  ts.tileCount = 8;
+  sets->push_back(ts);
+  auto* layer = GameObject::Create("Ground")->AddComponent<TileLayer>();
+  layer->width = 3;
+  layer->height = 2;
+  layer->tilesets = sets;
+  // Top row: empty, gid 6 flipped horizontally, empty; bottom row: gids 1, 2, 99 (outside the set).
+  layer->gids = {0, 6u | 0x80000000u, 0, 1, 2, 99};
+  camera->transform()->SetPosition({1.5f, 1, -10});
+  const DrawList& l = Build();
+  ASSERT_EQ(l.items.size(), 3u);
+  const DrawItem* top = nullptr;
+  for (const auto& it : l.items)
+    if (it.srcX == 32 && it.srcY == 32) top = &it;
+  ASSERT_NE(top, nullptr);  // gid 6 is column 1, row 1 of the tileset
+  EXPECT_TRUE(top->flipX);
+  EXPECT_EQ(top->texture, "file:/maps/tiles.png");
+  // Its cell is column 1, one unit up: bottom-left at world (1, 1).
+  EXPECT_FLOAT_EQ(top->position.x, 640 + (1 - 1.5f) * 64);
+  EXPECT_FLOAT_EQ(top->position.y, 360);
+  EXPECT_FLOAT_EQ(top->size.x, 64);
+  layer->visible = false;
+  EXPECT_TRUE(Build().items.empty());
 }
