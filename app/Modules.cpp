@@ -14,6 +14,9 @@
 #if TAVRO_WITH_ENGINE_PHYSICS
 #include "engine/physics/PhysicsFields.h"
 #endif
+#if TAVRO_WITH_ENGINE_ANIM
+#include "engine/anim/AnimatorAssets.h"
+#endif
 #if TAVRO_WITH_ENGINE_UI
 #include "engine/res/Instantiate.h"
 #include "engine/ui/RecyclingScroller.h"
@@ -32,6 +35,9 @@ void RegisterModules() {
     kindsRegistered = true;
 #if TAVRO_WITH_ENGINE_PHYSICS
     eng::RegisterPhysicsKinds();
+#endif
+#if TAVRO_WITH_ENGINE_ANIM
+    eng::RegisterAnimatorAssets();
 #endif
 #if TAVRO_WITH_ENGINE_UI
     eng::RegisterUIComponents();
