@@ -50,6 +50,26 @@ std::string RandomId() {
   return id;
 }
 
+// The installation's id: made and stored by the first run. A stored value that is not a text or is
+// empty would leave every message without a device id, so it is replaced by a new one (logged).
+std::string StoredOrNewDeviceId() {
+  auto& pool = ZDataPool::Instance();
+  try {
+    auto [made, id] =
+        pool.ComputeIfAbsent<std::string>(ZDeviceInfoRepo::kDeviceIdKey, [] { return ZDeviceInfoRepo::GetDeviceId(); });
+    (void)made;
+    if (!id.empty()) return id;
+    CoreLogger::Instance().Warning(std::string("The stored device id under ") + ZDeviceInfoRepo::kDeviceIdKey +
+                                   " is empty; a new one is made");
+  } catch (const std::exception& e) {
+    CoreLogger::Instance().Warning(std::string("The stored device id under ") + ZDeviceInfoRepo::kDeviceIdKey +
+                                   " is unreadable (" + e.what() + "); a new one is made");
+  }
+  return pool.Compute<std::string>(ZDeviceInfoRepo::kDeviceIdKey, [](bool has, std::string current) {
+    return has && !current.empty() ? current : ZDeviceInfoRepo::GetDeviceId();
+  });
+}
+
 std::shared_ptr<const Facts> Get() {
   {
     std::lock_guard lock(gMutex);
@@ -117,8 +137,7 @@ void ZDeviceInfoRepo::Init() {
   facts->deviceGpu = Lower(p.gpu);
   facts->deviceCpu = Lower(p.cpu);
   facts->language = p.systemLanguage.empty() ? "Unknown" : p.systemLanguage;
-  facts->deviceId =
-      ZDataPool::Instance().ComputeIfAbsent<std::string>(kDeviceIdKey, [] { return GetDeviceId(); }).second;
+  facts->deviceId = StoredOrNewDeviceId();
   {
     std::lock_guard lock(gMutex);
     gFacts = std::move(facts);

@@ -238,9 +238,7 @@ void ZPlayerInfoRepo::InApp::Update(double amount, const std::string& currencyCo
   }
 }
 
-std::string ZPlayerInfoRepo::Ad::KeyOf(AdType adType) {
-  return "Analytic_SDK_Data_" + ToString(adType) + "_Ad_Count";
-}
+std::string ZPlayerInfoRepo::Ad::KeyOf(AdType adType) { return "Analytic_SDK_Data_" + ToString(adType) + "_Ad_Count"; }
 
 ZConcurrentDict<AdType, std::int32_t>& ZPlayerInfoRepo::Ad::Cache() {
   static ZConcurrentDict<AdType, std::int32_t> cache;

@@ -80,5 +80,17 @@ TEST_F(ZDeviceInfoRepoTest, DeviceIdIsStoredOnceAndSurvivesAChangedMachineIdenti
   EXPECT_EQ(ZDeviceInfoRepo::DeviceId(), first);
 }
 
+TEST_F(ZDeviceInfoRepoTest, AnUnreadableOrEmptyStoredIdIsReplacedOnceByANewOne) {
+  for (const char* stored : {"12345", "{\"id\":1}", "\"\""}) {
+    SCOPED_TRACE(stored);
+    ZDataPool::Instance().cache.Set(ZDeviceInfoRepo::kDeviceIdKey, std::string(stored));
+    SimulateRestart();
+    const std::string id = ZDeviceInfoRepo::DeviceId();
+    EXPECT_EQ(id, ZDeviceInfoRepo::GetDeviceId());
+    EXPECT_EQ(ZDataPool::Instance().GetOrDefault<std::string>(ZDeviceInfoRepo::kDeviceIdKey, ""), id);
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "a new one is made")) << log.All();
+  }
+}
+
 }  // namespace
 }  // namespace Zorvin
