@@ -20,6 +20,7 @@
 #include "engine/core/Debug.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/UISystem.h"
 
 namespace tavro::app {
 namespace {
@@ -147,6 +148,7 @@ int RunWindowed(eng::World& world, const Options& /*options*/) {
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     while (running) {
+      if (eng::UISystem* ui = eng::UISystem::Current()) router.SetPointerSpace(ui->screenSize().x, ui->screenSize().y);
       SDL_Event e;
       while (running && SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) {

@@ -106,7 +106,7 @@ void InputRouter::Pointer(SDL_EventType type, int pointerId, float wx, float wy)
   e.pointerId = pointerId;
   float dx = 0, dy = 0;
   _box.ToDesign(wx, wy, dx, dy);
-  e.position = {dx, dy};
+  e.position = {dx * _pointerScaleX, dy * _pointerScaleY};
   if (type == SDL_MOUSEBUTTONDOWN || type == SDL_FINGERDOWN) {
     // A press in a bar is outside the game.
     if (!_box.InsideDesign(dx, dy, eng::Camera::kDesignWidth, eng::Camera::kDesignHeight)) return;

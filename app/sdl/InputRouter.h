@@ -35,6 +35,12 @@ class InputRouter {
     _windowH = windowH;
     _box = box;
   }
+  /// Size of the pointer space (the UI's screen, e.g. 1920 x 1080); pointer positions are design
+  /// pixels scaled into it. Default: the 1280 x 720 design resolution.
+  void SetPointerSpace(float width, float height) {
+    _pointerScaleX = width / 1280.0f;
+    _pointerScaleY = height / 720.0f;
+  }
   /// Handles one event; true when it was an input event.
   bool Handle(const SDL_Event& e);
   /// Releases every held button and pointer (focus loss: key-ups may never come).
@@ -59,6 +65,7 @@ class InputRouter {
   std::map<SDL_FingerID, int> _fingers;
   std::set<int> _pointersDown;
   int _stickDir = 0;
+  float _pointerScaleX = 1.0f, _pointerScaleY = 1.0f;
 };
 
 }  // namespace Tavro::Desktop

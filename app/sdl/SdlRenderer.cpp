@@ -24,7 +24,7 @@ void Modulate(SDL_Texture* t, const eng::Color& c, eng::BlendMode blend) {
 
 // One piece of a laid-out line: a word (with its trailing space) or an icon.
 struct Piece {
-  const eng::TextRun* run;
+  const eng::DrawTextRun* run;
   std::string text;
   float w = 0, h = 0;  // design pixels
   bool icon = false;
@@ -208,7 +208,7 @@ void SdlRenderer::DrawText(const eng::DrawItem& it, const eng::TextBlock& block,
   const float scale = box.scale;
   const eng::Rect r{it.position.x - it.pivot.x * it.size.x, it.position.y - it.pivot.y * it.size.y, it.size.x, it.size.y};
   // Glyphs are rasterised at window resolution, so text stays sharp at any window size.
-  auto px = [&](const eng::TextRun& run) { return std::max(4, static_cast<int>(std::lround(run.size * scale))); };
+  auto px = [&](const eng::DrawTextRun& run) { return std::max(4, static_cast<int>(std::lround(run.size * scale))); };
 
   std::vector<Line> lines(1);
   auto push = [&](Piece p) {
@@ -219,7 +219,7 @@ void SdlRenderer::DrawText(const eng::DrawItem& it, const eng::TextBlock& block,
     cur.height = std::max(cur.height, p.h);
     cur.pieces.push_back(std::move(p));
   };
-  for (const eng::TextRun& run : block.runs) {
+  for (const eng::DrawTextRun& run : block.runs) {
     if (run.lineBreak) {
       if (lines.back().height == 0) lines.back().height = run.size * 1.17f;
       lines.emplace_back();

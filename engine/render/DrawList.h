@@ -22,7 +22,7 @@ enum class DrawKind {
 };
 
 /// One span of a rich text: plain text in one colour and size, an inline sprite, or a line break.
-struct TextRun {
+struct DrawTextRun {
   std::string text;       ///< UTF-8 text (empty for icons and breaks)
   Color color = Color::White();
   float size = 32.0f;     ///< font size in design pixels
@@ -37,7 +37,7 @@ enum class TextVAlign { Top, Middle, Bottom };
 
 /// A text block of a Text item.
 struct TextBlock {
-  std::vector<TextRun> runs;
+  std::vector<DrawTextRun> runs;
   TextAlign align = TextAlign::Center;
   TextVAlign valign = TextVAlign::Middle;
   bool wrap = true;           ///< wrap at the rectangle's width

@@ -12,6 +12,7 @@
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TileLayerDraw.h"
+#include "engine/render/UiCanvasDraw.h"
 
 namespace eng {
 namespace {
@@ -167,7 +168,7 @@ bool DrawBuilder::AddScreenSliced(const std::string& sprite, Rect r, Color color
   return true;
 }
 
-RenderSystem::RenderSystem() : _collectors(DefaultCollectors()) {}
+RenderSystem::RenderSystem() : _collectors(DefaultCollectors()), _overlays{UiCanvasOverlay} {}
 
 void RenderSystem::RegisterDefaultCollector(Collector collector) { DefaultCollectors().push_back(std::move(collector)); }
 
@@ -181,6 +182,10 @@ void RenderSystem::Build() {
   std::uint32_t sequence = 0;
   for (Scene* scene : World::Current().loadedScenes())
     for (GameObject* root : scene->GetRootGameObjects()) Visit(root, builder, sequence);
+  for (auto& overlay : _overlays) {
+    builder.SetSequence(++sequence);
+    overlay(builder);
+  }
   _list.Sort();
 }
 

@@ -91,6 +91,10 @@ class RenderSystem : public EngineSystem {
   /// Collectors every new RenderSystem starts with (modules register theirs once at start-up).
   static void RegisterDefaultCollector(Collector collector);
 
+  /// An overlay adds items after the scene walk (e.g. the UI canvases, which keep their own order).
+  using Overlay = std::function<void(DrawBuilder&)>;
+  void AddOverlay(Overlay overlay) { _overlays.push_back(std::move(overlay)); }
+
   /// Adds a sprite renderer's item(s): culled, mirrored, tiled or sliced, glow included.
   static void CollectSprite(SpriteRenderer& sprite, DrawBuilder& builder);
   /// Adds one item per live particle.
@@ -101,6 +105,7 @@ class RenderSystem : public EngineSystem {
 
   DrawList _list;
   std::vector<Collector> _collectors;
+  std::vector<Overlay> _overlays;
 };
 
 }  // namespace eng

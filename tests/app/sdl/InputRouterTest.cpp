@@ -147,6 +147,16 @@ TEST_F(Router, PointersArriveInDesignPixelsThroughTheLetterboxWhilePressed) {
   EXPECT_FLOAT_EQ(seen[1].position.x, 660);
   EXPECT_EQ(seen[2].kind, eng::InputEvent::Kind::PointerUp);
 
+  // Into the UI's 1920 x 1080 pointer space.
+  router.SetPointerSpace(1920, 1080);
+  router.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 1280, 540));
+  router.Handle(Mouse(SDL_MOUSEBUTTONUP, 1280, 540));
+  Deliver();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_FLOAT_EQ(seen[0].position.x, 960);
+  EXPECT_FLOAT_EQ(seen[0].position.y, 540);
+  router.SetPointerSpace(1280, 720);
+
   // Two fingers get their own pointer ids, from 1.
   SDL_Event f{};
   f.type = SDL_FINGERDOWN;

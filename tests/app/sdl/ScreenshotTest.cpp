@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/ui/UI.h"
 
 namespace fs = std::filesystem;
 
@@ -55,4 +56,71 @@ TEST(Screenshot, AnEmptyWorldGivesTheClearColourAndABadPathFails) {
   ASSERT_TRUE(Tavro::Desktop::RenderToPixels(rs->drawList(), 320, 180, rgb));
   EXPECT_EQ(Covered(rgb, rs->drawList().clearColor), 0.0);
   EXPECT_FALSE(tavro::app::RenderScreenshot(world, "/nonexistent-dir/x.png"));
+}
+
+// A UI canvas with a panel, a rich-text label (colour, size, line break, inline icons) and a
+// filled bar; writes <build>/screenshots/ui.png.
+TEST(Screenshot, UiCanvasWithRichTextAndIconsReachesThePixels) {
+  eng::SpriteAtlases::Clear();
+  ASSERT_GT(eng::SpriteAtlases::LoadDefault(), 0) << "build the assets_art target first";
+  // The label's icon set "Icons": frames "0" and "1" cut from the tile atlas.
+  const eng::SpriteAtlas* tiles = eng::SpriteAtlases::Find("tiles");
+  ASSERT_NE(tiles, nullptr);
+  eng::SpriteAtlas icons = *tiles;
+  icons.name = "Icons";
+  icons.frames.clear();
+  icons.frames["0"] = *tiles->Find("item_0");
+  icons.frames["1"] = *tiles->Find("coin_box");
+  eng::SpriteAtlases::Add(icons);
+
+  eng::World world{eng::WorldSettings{1.0 / 60.0}};
+  auto* canvasGo = eng::GameObject::Create("Canvas");
+  canvasGo->AddComponent<eng::CanvasScaler>();
+  auto* canvas = canvasGo->AddComponent<eng::Canvas>();
+  canvas->UpdateGeometry();
+  auto rect = [&](const char* name, eng::Transform* parent, float x, float y, float w, float h) {
+    auto* rt = eng::GameObject::Create(name, parent)->AddComponent<eng::RectTransform>();
+    rt->SetAnchors({0, 0}, {0, 0});
+    rt->SetPivot({0, 0});
+    rt->SetSizeDelta({w, h});
+    rt->SetAnchoredPosition({x, y});
+    return rt;
+  };
+  auto* panel = rect("Panel", canvasGo->transform(), 360, 240, 1200, 600);
+  panel->gameObject()->AddComponent<eng::Image>()->color = {0.1f, 0.12f, 0.3f, 0.85f};
+  auto* label = rect("Label", panel->transform(), 40, 160, 1120, 400)->gameObject()->AddComponent<eng::Text>();
+  label->fontSize = 90;
+  label->text = "<size=65%>LEVEL 12</size>\nSTART <sprite=0>\n<color=#FFB400>250</color> <sprite=1> is not enough";
+  auto* bar = rect("Bar", panel->transform(), 100, 60, 1000, 60)->gameObject()->AddComponent<eng::Image>();
+  bar->sprite = "tiles/lava";
+  bar->type = eng::ImageType::Filled;
+  bar->fillAmount = 0.5f;
+  world.Tick();
+
+  auto* rs = world.GetOrAddSystem<eng::RenderSystem>();
+  rs->Build();
+  int texts = 0, iconRuns = 0;
+  for (const auto& it : rs->drawList().items)
+    if (it.kind == eng::DrawKind::Text) {
+      ++texts;
+      for (const auto& run : rs->drawList().texts[static_cast<std::size_t>(it.text)].runs) iconRuns += !run.sprite.empty();
+      EXPECT_GE(it.sortLayer, 1);  // canvases draw above the world
+    }
+  EXPECT_EQ(texts, 1);
+  EXPECT_EQ(iconRuns, 2);
+
+  std::vector<unsigned char> rgb;
+  ASSERT_TRUE(Tavro::Desktop::RenderToPixels(rs->drawList(), 1280, 720, rgb));
+  // Pixels in the label's first line (the design rect is the canvas rect scaled by 2/3) carry text:
+  // some are much brighter than the panel.
+  int bright = 0;
+  for (int y = 200; y < 330; ++y)
+    for (int x = 280; x < 1000; ++x) {
+      const unsigned char* p = &rgb[(static_cast<std::size_t>(y) * 1280 + static_cast<std::size_t>(x)) * 3];
+      bright += (p[0] > 200 && p[1] > 200 && p[2] > 200);
+    }
+  EXPECT_GT(bright, 500);
+  fs::path out = fs::path(TAVRO_BINARY_DIR) / "screenshots" / "ui.png";
+  fs::create_directories(out.parent_path());
+  ASSERT_TRUE(Tavro::Desktop::WritePng(out.string(), 1280, 720, rgb));
 }

@@ -1,0 +1,121 @@
+// UiCanvasDraw: images (solid, simple, sliced, filled) and rich-text labels.
+#include "engine/render/UiCanvasDraw.h"
+
+#include <algorithm>
+
+#include "engine/render/SpriteAtlas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UISystem.h"
+
+namespace eng {
+namespace {
+
+TextAlign HAlign(TextAlignment a) {
+  switch (a) {
+    case TextAlignment::UpperLeft: case TextAlignment::MiddleLeft: case TextAlignment::LowerLeft: return TextAlign::Left;
+    case TextAlignment::UpperRight: case TextAlignment::MiddleRight: case TextAlignment::LowerRight: return TextAlign::Right;
+    default: return TextAlign::Center;
+  }
+}
+TextVAlign VAlign(TextAlignment a) {
+  switch (a) {
+    case TextAlignment::UpperLeft: case TextAlignment::UpperCenter: case TextAlignment::UpperRight: return TextVAlign::Top;
+    case TextAlignment::LowerLeft: case TextAlignment::LowerCenter: case TextAlignment::LowerRight: return TextVAlign::Bottom;
+    default: return TextVAlign::Middle;
+  }
+}
+
+}  // namespace
+
+void CollectUiItems(const std::vector<UIDrawItem>& items, Vec2 uiScreen, DrawBuilder& b) {
+  if (uiScreen.x <= 0 || uiScreen.y <= 0) return;
+  const DrawList& list = b.list();
+  const float k = list.designWidth / uiScreen.x;  // UI pixels to design pixels (same aspect)
+  const float ky = list.designHeight / uiScreen.y;
+  std::uint32_t order = 0;
+  for (const UIDrawItem& ui : items) {
+    const int layer = 1 + ui.canvasSortingOrder;
+    Rect r{ui.bounds.x * k, ui.bounds.y * ky, ui.bounds.width * k, ui.bounds.height * ky};
+    std::uint64_t id = ui.graphic ? ui.graphic->GetInstanceID() : 0;
+    // Canvas items come in drawing order already: keep it through the sort.
+    std::uint32_t seq = b.sequence() + (++order);
+    std::size_t first = list.items.size();
+    if (ui.kind == UIDrawItem::Kind::Image) {
+      if (ui.sprite.empty()) {
+        DrawItem it;
+        it.kind = DrawKind::Solid;
+        it.position = {r.x, r.y};
+        it.size = {r.width, r.height};
+        it.pivot = {0, 0};
+        it.color = ui.color;
+        it.sortLayer = layer;
+        it.sourceId = id;
+        b.Add(it);
+      } else if (ui.imageType == ImageType::Sliced) {
+        b.AddScreenSliced(ui.sprite, r, ui.color, layer, 0, id, k);
+      } else if (ui.imageType == ImageType::Filled && !ui.fillPolygon.empty()) {
+        // The shown part's bounds crop the frame (exact for horizontal and vertical fills).
+        float u0 = 1, v0 = 1, u1 = 0, v1 = 0;
+        for (Vec2 p : ui.fillPolygon) {
+          u0 = std::min(u0, p.x); u1 = std::max(u1, p.x);
+          v0 = std::min(v0, p.y); v1 = std::max(v1, p.y);
+        }
+        if (u1 > u0 && v1 > v0 && b.AddScreenSprite(ui.sprite, r, ui.color, layer, 0, id, ui.preserveAspect)) {
+          DrawItem& it = b.list().items.back();
+          Rect full{it.position.x, it.position.y, it.size.x, it.size.y};
+          int sx = it.srcX, sy = it.srcY, sw = it.srcW, sh = it.srcH;
+          it.srcX = sx + static_cast<int>(u0 * static_cast<float>(sw));
+          it.srcW = std::max(1, static_cast<int>((u1 - u0) * static_cast<float>(sw)));
+          it.srcY = sy + static_cast<int>((1 - v1) * static_cast<float>(sh));
+          it.srcH = std::max(1, static_cast<int>((v1 - v0) * static_cast<float>(sh)));
+          it.position = {full.x + u0 * full.width, full.y + (1 - v1) * full.height};
+          it.size = {(u1 - u0) * full.width, (v1 - v0) * full.height};
+        }
+      } else {
+        b.AddScreenSprite(ui.sprite, r, ui.color, layer, 0, id, ui.preserveAspect);
+      }
+    } else {
+      TextBlock block;
+      for (const TextRun& run : ui.runs) {
+        DrawTextRun d;
+        d.size = run.fontSize * ui.scale * ky;
+        if (run.kind == TextRun::Kind::LineBreak) {
+          d.lineBreak = true;
+        } else if (run.kind == TextRun::Kind::Sprite) {
+          d.sprite = ui.spriteAsset + "/" + std::to_string(run.spriteIndex);
+        } else {
+          d.text = run.text;
+          d.color = run.color;
+        }
+        block.runs.push_back(std::move(d));
+      }
+      block.align = HAlign(ui.alignment);
+      block.valign = VAlign(ui.alignment);
+      block.wrap = ui.wordWrap;
+      block.lineSpacing = ui.lineSpacing;
+      DrawItem it;
+      it.kind = DrawKind::Text;
+      it.text = b.AddText(std::move(block));
+      it.position = {r.x, r.y};
+      it.size = {r.width, r.height};
+      it.pivot = {0, 0};
+      it.color = ui.color;
+      it.sortLayer = layer;
+      it.sourceId = id;
+      b.Add(it);
+    }
+    for (std::size_t i = first; i < b.list().items.size(); ++i) {
+      DrawItem& it = b.list().items[i];
+      it.sequence = seq;
+      if (ui.hasClip) it.clip = {ui.clip.x * k, ui.clip.y * ky, ui.clip.width * k, ui.clip.height * ky};
+    }
+  }
+}
+
+void UiCanvasOverlay(DrawBuilder& b) {
+  UISystem* ui = UISystem::Current();
+  if (!ui) return;
+  CollectUiItems(ui->BuildDrawList(), ui->screenSize(), b);
+}
+
+}  // namespace eng
