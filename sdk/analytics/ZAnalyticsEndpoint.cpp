@@ -1,0 +1,79 @@
+// ZAnalyticsEndpoint: resolving the analytics base address.
+#include "sdk/analytics/ZAnalyticsEndpoint.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "sdk/config/ZConfigEndpoint.h"
+
+namespace Zorvin {
+
+namespace {
+std::mutex gMutex;
+std::string gCommandLine;
+
+std::string Checked(std::string address, const std::string& source) {
+  if (auto why = ZConfigEndpoint::Validate(address))
+    throw EndpointError("The analytics address from " + source + " is refused: " + *why);
+  while (!address.empty() && address.back() == '/') address.pop_back();
+  return address;
+}
+
+std::string Url(const char* path) {
+  auto choice = ZAnalyticsEndpoint::Resolve();
+  if (!choice)
+    throw EndpointError(std::string("No analytics address is set (--analytics-url, ") +
+                        ZAnalyticsEndpoint::kEnvironmentVariable + " or \"" + ZAnalyticsEndpoint::kFileMember +
+                        "\" in " + ZConfigEndpoint::SettingsFile() + ")");
+  return choice->baseAddress + path;
+}
+}  // namespace
+
+void ZAnalyticsEndpoint::SetCommandLine(const std::string& baseAddress) {
+  if (!baseAddress.empty()) Checked(baseAddress, "the command line");
+  std::lock_guard lock(gMutex);
+  gCommandLine = baseAddress;
+}
+
+std::optional<ZAnalyticsEndpoint::Choice> ZAnalyticsEndpoint::Resolve() {
+  {
+    std::lock_guard lock(gMutex);
+    if (!gCommandLine.empty()) return Choice{Checked(gCommandLine, "the command line"), "command line"};
+  }
+  if (const char* env = std::getenv(kEnvironmentVariable); env && *env) {
+    const std::string source = std::string("environment ") + kEnvironmentVariable;
+    return Choice{Checked(env, source), source};
+  }
+  const std::string file = ZConfigEndpoint::SettingsFile();
+  std::ifstream in(file);
+  if (!in) return std::nullopt;
+  std::stringstream text;
+  text << in.rdbuf();
+  nlohmann::json settings;
+  try {
+    settings = nlohmann::json::parse(text.str());
+  } catch (const std::exception& e) {
+    throw EndpointError("The settings file " + file + " is not JSON: " + e.what());
+  }
+  if (!settings.is_object()) throw EndpointError("The settings file " + file + " must hold a JSON object");
+  auto it = settings.find(kFileMember);
+  if (it == settings.end() || it->is_null()) return std::nullopt;
+  if (!it->is_string())
+    throw EndpointError("The settings file " + file + ": \"" + kFileMember + "\" must be a string, found " + it->dump());
+  const std::string source = "file " + file;
+  return Choice{Checked(it->get<std::string>(), source), source};
+}
+
+std::string ZAnalyticsEndpoint::BatchUrl() { return Url(kBatchPath); }
+std::string ZAnalyticsEndpoint::SingleUrl() { return Url(kSinglePath); }
+
+void ZAnalyticsEndpoint::Reset() {
+  std::lock_guard lock(gMutex);
+  gCommandLine.clear();
+}
+
+}  // namespace Zorvin
