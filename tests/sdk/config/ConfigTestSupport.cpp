@@ -77,6 +77,10 @@ void SdkConfigTest::SetUp() {
   ZConfigEndpoint::SetSettingsFile((directory.path / "no-settings.json").string());
   unsetenv(ZConfigEndpoint::kEnvironmentVariable);
   ZDataPool::Instance().cache.Clear();
+  // Downloads run directly by earlier tests leave their update-event actions queued (no scheduler
+  // ran); a later test with a running scheduler must not receive them.
+  ZAction::ActionQueue.Clear();
+  ZThreadService::MainThreadActions.Clear();
   SimulateRestart();
 }
 
