@@ -195,6 +195,8 @@ HttpClient::Response HttpClient::Send(const HttpExchange& exchange) {
   } else if (exchange.method == HttpMethod::Post) {
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, "");
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(0));
+    // No body, so no content type (libcurl would announce a form otherwise).
+    headers.Add("Content-Type:");
   }
   // Large bodies would otherwise wait for a "100 Continue" that many servers never send.
   headers.Add("Expect:");

@@ -58,22 +58,5 @@ std::string JsonUtil::fmt_ReadError(std::string_view text, const std::string& ty
   return fmt::format("Cannot read '{}' as {}: {}", shown, type, why);
 }
 
-namespace detail {
-const char* JsonKindName(const Json& value) {
-  switch (value.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::object: return "an object";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::boolean: return "a boolean";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "a whole number";
-    case Json::value_t::number_float: return "a number";
-    case Json::value_t::binary: return "binary data";
-    case Json::value_t::discarded: return "nothing";
-  }
-  return "an unknown value";
-}
-}  // namespace detail
 
 }  // namespace Zorvin

@@ -124,7 +124,24 @@ template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {
   using Inner = T;
 };
-const char* JsonKindName(const Json& value);
+/// "null", "an object", "a string", ... for error texts.
+template <class BasicJson>
+const char* JsonKindName(const BasicJson& value) {
+  using V = typename BasicJson::value_t;
+  switch (value.type()) {
+    case V::null: return "null";
+    case V::object: return "an object";
+    case V::array: return "an array";
+    case V::string: return "a string";
+    case V::boolean: return "a boolean";
+    case V::number_integer:
+    case V::number_unsigned: return "a whole number";
+    case V::number_float: return "a number";
+    case V::binary: return "binary data";
+    case V::discarded: return "nothing";
+  }
+  return "an unknown value";
+}
 }  // namespace detail
 
 template <class T>
@@ -234,7 +251,7 @@ struct adl_serializer<std::shared_ptr<T>> {
       }
       return;
     }
-    if constexpr (std::is_abstract_v<T>) {
+    if constexpr (std::is_abstract_v<T> || !nlohmann::detail::has_to_json<BasicJson, T>::value) {
       throw Zorvin::ZSdkException("The class " + Zorvin::DemangleTypeName(dynamic.name()) +
                                   " is not registered as a kind of " + Zorvin::FullTypeName<T>());
     } else {
@@ -266,7 +283,8 @@ struct adl_serializer<std::shared_ptr<T>> {
       p = std::static_pointer_cast<T>(entry.read(fields));
       return;
     }
-    if constexpr (std::is_abstract_v<T> || !std::is_default_constructible_v<T>) {
+    if constexpr (std::is_abstract_v<T> || !std::is_default_constructible_v<T> ||
+                  !nlohmann::detail::has_from_json<BasicJson, T>::value) {
       throw Zorvin::JsonReadException("a value of " + Zorvin::FullTypeName<T>() + " needs a \"$type\" member");
     } else {
       auto made = std::make_shared<T>();

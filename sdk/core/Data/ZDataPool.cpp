@@ -20,7 +20,7 @@ template <class BasicJson>
 void from_json(const BasicJson& j, PoolContent& content) {
   if (!j.is_object())
     throw JsonReadException(std::string("the pool file must hold a JSON object, found ") +
-                            detail::JsonKindName(Json(j)));
+                            detail::JsonKindName(j));
   for (auto it = j.begin(); it != j.end(); ++it) {
     const auto& value = it.value();
     if (value.is_null()) continue;
@@ -29,7 +29,7 @@ void from_json(const BasicJson& j, PoolContent& content) {
     } else {
       CoreLogger::Instance().Warning(fmt::format(
           "The pool member \"{}\" is {}, expected a string holding JSON text; its JSON text {} is used as the value",
-          it.key(), detail::JsonKindName(Json(value)), value.dump()));
+          it.key(), detail::JsonKindName(value), value.dump()));
       content.entries.emplace_back(it.key(), value.dump());
     }
   }
@@ -54,7 +54,19 @@ void ZDataPool::Load() {
   } catch (...) {
     existed = false;
   }
-  std::optional<PoolContent> content = file.Load<PoolContent>();
+  // The file is parsed into a sorted map: the ordered JSON type inserts in linear time per member,
+  // which is too slow for pools of many thousand keys.
+  std::optional<PoolContent> content = file.LoadWith<PoolContent>([](const std::string& text) {
+    nlohmann::json parsed;
+    try {
+      parsed = nlohmann::json::parse(text);
+    } catch (const std::exception& e) {
+      throw JsonReadException(std::string("the pool file is not valid JSON: ") + e.what());
+    }
+    PoolContent out;
+    from_json(parsed, out);
+    return out;
+  });
   if (!content) {
     // Keep what could not be read, so the first save does not overwrite it.
     if (existed) file.KeepAside();
@@ -65,13 +77,13 @@ void ZDataPool::Load() {
 
 bool ZDataPool::SaveData() {
   std::lock_guard lock(_saveMutex);
-  // Sorted keys keep the file stable from one save to the next.
   std::map<std::string, std::string> sorted;
   for (auto& [key, text] : cache.Snapshot()) {
     if (text) sorted.emplace(key, std::move(*text));
   }
-  Json object = Json::object();
-  for (auto& [key, text] : sorted) object[key] = std::move(text);
+  // A sorted map keeps the file stable from one save to the next.
+  nlohmann::json object = nlohmann::json::object();
+  for (auto& [key, text] : sorted) object.emplace(key, std::move(text));
   if (!file.Save(object.dump())) return false;
   CoreLogger::Instance().Info("Save Data finished");
   return true;

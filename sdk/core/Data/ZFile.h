@@ -46,6 +46,18 @@ class ZFile {
       return std::nullopt;
     }
   }
+  /// Like Load, but the text is turned into a T by `read` (which throws on bad content).
+  template <class T, class Reader>
+  std::optional<T> LoadWith(Reader&& read) const {
+    std::string path;
+    try {
+      path = GetFilePath();
+      return read(ReadAll(path));
+    } catch (...) {
+      LogLoadFailure(path, std::current_exception());
+      return std::nullopt;
+    }
+  }
   /// Whether the file exists.
   bool Exists() const;
   /// Renames an unreadable file to "<name>.txt.unreadable-<yyyyMMdd-HHmmss>" beside it, so the next
