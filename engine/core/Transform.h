@@ -76,11 +76,18 @@ class Transform final : public Component {
   /// `worldVersion()` also folds in the parents, so observers can cheaply detect moves.
   std::uint32_t localVersion() const { return _version; }
   std::uint64_t worldVersion() const;
+  /// Incremented by every change of any transform in the process (local values or tree place), so a
+  /// module can skip a scan of its transforms when nothing moved since it last looked.
+  static std::uint64_t GlobalChangeCount() { return s_globalChanges; }
 
  private:
   friend class GameObject;
   friend class World;
-  void Touch() { ++_version; }
+  void Touch() {
+    ++_version;
+    ++s_globalChanges;
+  }
+  inline static std::uint64_t s_globalChanges = 0;
   void DetachFromParent();
 
   Transform* _parent = nullptr;

@@ -110,6 +110,7 @@ bool PhysicsSystem::ShouldCollide(b2Fixture* a, b2Fixture* b) const {
 
 void PhysicsSystem::Register(Collider2D* c) {
   if (c->_system) return;
+  _queryDirty = true;
   c->_system = this;
   c->_index = _colliders.size();
   _colliders.push_back(c);
@@ -126,6 +127,7 @@ void PhysicsSystem::Register(Collider2D* c) {
 
 void PhysicsSystem::Unregister(Collider2D* c, bool deliver) {
   if (c->_system != this) return;
+  _queryDirty = true;
   EndTriggerPairsOf(c);
   DestroyFixture(c);
   if (c->_ownBody) {
@@ -146,6 +148,7 @@ void PhysicsSystem::Unregister(Collider2D* c, bool deliver) {
 }
 
 void PhysicsSystem::Register(Rigidbody2D* rb) {
+  _queryDirty = true;
   if (rb->_system) return;
   Transform* t = rb->transform();
   const Vec3 p = t->position();
@@ -174,6 +177,7 @@ void PhysicsSystem::Register(Rigidbody2D* rb) {
 }
 
 void PhysicsSystem::Unregister(Rigidbody2D* rb, bool deliver) {
+  _queryDirty = true;
   if (rb->_system != this) return;
   EndTriggerPairsOfBody(rb);
   // Keep the motion so that re-enabling the component carries on where it stopped.
@@ -230,6 +234,7 @@ Rigidbody2D* PhysicsSystem::FindBodyFor(const Collider2D* c) const {
 }
 
 void PhysicsSystem::Attach(Collider2D* c, Rigidbody2D* body) {
+  _queryDirty = true;
   if (c->_attached == body) return;
   DestroyFixture(c);
   if (c->_attached) std::erase(c->_attached->_colliders, c);
@@ -252,13 +257,17 @@ void PhysicsSystem::ResolveAttachments() {
 }
 
 void PhysicsSystem::MarkShapeDirty(Collider2D* c) {
+  _queryDirty = true;
   if (c->_system == this) _sync[c->_index].dirty = true;
 }
 
 void PhysicsSystem::Sync(bool layers) {
+  if (!layers && !_queryDirty && !_attachDirty && _syncedAtChange == Transform::GlobalChangeCount()) return;
   if (_attachDirty) ResolveAttachments();
   for (Rigidbody2D* rb : _bodies) SyncBody(rb);
   for (SyncEntry& e : _sync) SyncCollider(e, layers);
+  _syncedAtChange = Transform::GlobalChangeCount();
+  _queryDirty = false;
 }
 
 void PhysicsSystem::SyncBody(Rigidbody2D* rb) {

@@ -163,6 +163,10 @@ class PhysicsSystem final : public EngineSystem {
   };
   std::vector<Collider2D*> _colliders;  // registration order, same index as _sync
   std::vector<SyncEntry> _sync;
+  // Queries skip the transform scan when no transform changed and nothing was registered, attached or
+  // reshaped since the last sync.
+  std::uint64_t _syncedAtChange = ~0ull;
+  bool _queryDirty = true;
   std::vector<Rigidbody2D*> _bodies;     // registration order
   std::array<std::uint32_t, 32> _collisionMask{};
   std::vector<TriggerPair> _triggerPairs;  // sorted
