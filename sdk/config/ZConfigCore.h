@@ -1,7 +1,6 @@
 // ZConfigCore: the pieces of sdk/core that the config and repository classes use, in one place.
 #pragma once
 
-// JsonUtil first: its serializer for shared pointers must be seen before any header uses one.
 #include "sdk/core/Data/DateTime.h"
 #include "sdk/core/Data/JsonUtil.h"
 #include "sdk/core/Data/ZDataPool.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "sdk/core/Core/IZInit.h"
-#include "sdk/core/Data/JsonUtil.h"  // before any header that uses a shared pointer in JSON
+#include "sdk/core/Data/JsonUtil.h"
 
 namespace Zorvin {
 
