@@ -26,7 +26,16 @@
 
 namespace tavro::app {
 
+namespace {
+std::function<void()>& FrontEndScenes() {
+  static std::function<void()> f;
+  return f;
+}
+}  // namespace
+
 const char* FirstSceneName() { return "EngineTest"; }
+
+void SetFrontEndScenes(std::function<void()> registerScenes) { FrontEndScenes() = std::move(registerScenes); }
 
 void RegisterModules() {
   // Component kinds are registered once per process; scene builders and dump sections per World.
@@ -52,6 +61,7 @@ void RegisterModules() {
   eng::Diagnostics::RegisterSection("settings", [] { return eng::StoredSettings::ToJson(); });
 #endif
   RegisterTestScene();
+  if (FrontEndScenes()) FrontEndScenes()();
 }
 
 void CommitAtQuit() {

@@ -2,6 +2,7 @@
 // Depends on every library the build includes.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "app/Options.h"
@@ -14,6 +15,9 @@ int RunProgram(const Options& options);
 /// Registers every module's systems, components, scene builders and dump sections with the
 /// current World (the build decides which modules exist).
 void RegisterModules();
+
+/// Sets a function that registers the front end's own scenes in each new World (builds with a window).
+void SetFrontEndScenes(std::function<void()> registerScenes);
 
 /// The scene a run starts in when no --scene/--level/--map is given.
 const char* FirstSceneName();
