@@ -24,6 +24,17 @@
 #include "engine/ui/UISystem.h"
 #endif
 
+#if TAVRO_WITH_SDK_CORE
+#include "sdk/core/Core/ExecState.h"
+#include "sdk/core/Core/ZorvinCore.h"
+#include "sdk/core/Core/ZorvinMain.h"
+#endif
+#if TAVRO_WITH_SDK_CONFIG
+#include "sdk/config/ZConfigEndpoint.h"
+#include "sdk/config/ZConfigInit.h"
+#include "sdk/config/ZorvinConfig.h"
+#endif
+
 namespace tavro::app {
 
 namespace {
@@ -95,6 +106,41 @@ void ConnectScriptToUI(ScriptPlayer& player) {
 #else
   (void)player;
 #endif
+}
+
+}  // namespace tavro::app
+
+namespace tavro::app {
+
+std::string InstallSdk(const Options& o) {
+#if TAVRO_WITH_SDK_CORE
+  static bool installed = false;
+  if (!installed) {
+    installed = true;
+    Zorvin::InstallCoreStartHooks();
+#if TAVRO_WITH_SDK_CONFIG
+    Zorvin::ZConfigInit::RegisterWithSdk();
+#endif
+  }
+#if TAVRO_WITH_SDK_CONFIG
+  try {
+    Zorvin::ZConfigEndpoint::SetCommandLine(o.configUrl);
+  } catch (const std::exception& e) {
+    return std::string("--config-url: ") + e.what();
+  }
+#endif
+  eng::Diagnostics::RegisterSection("sdk", [] {
+    nlohmann::json sdk;
+    sdk["start"] = Zorvin::ToString(Zorvin::ZorvinMain::InitState);
+#if TAVRO_WITH_SDK_CONFIG
+    sdk["config"] = Zorvin::ToString(Zorvin::ZorvinConfig::UpdateFromNet());
+#endif
+    return sdk;
+  });
+#else
+  (void)o;
+#endif
+  return {};
 }
 
 }  // namespace tavro::app

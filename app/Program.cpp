@@ -64,6 +64,10 @@ int RunProgram(const Options& o) {
 
   eng::World world(eng::WorldSettings{windowed ? 0.0 : kHeadlessFrameTime});
   RegisterModules();
+  if (auto error = InstallSdk(o); !error.empty()) {
+    std::fprintf(stderr, "tavro: %s\n", error.c_str());
+    return 2;
+  }
   // Every run goes through the first scene's start-up; a requested scene, level or map follows.
   std::string next;
   if (!o.scene.empty()) {

@@ -26,6 +26,10 @@ class ScriptPlayer;
 /// Routes the script's click and tap verbs to the UI module (when the build has it).
 void ConnectScriptToUI(ScriptPlayer& player);
 
+/// Installs the SDK's start hooks and endpoints (when the build has the SDK); returns an error text
+/// for a refused endpoint setting, empty on success.
+std::string InstallSdk(const Options& options);
+
 /// Commits what must survive the run (stored settings); called after the quit notification.
 void CommitAtQuit();
 
