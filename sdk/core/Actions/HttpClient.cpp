@@ -39,12 +39,6 @@ std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* use
   return bytes;
 }
 
-// The address without its query and fragment, for error texts.
-std::string Shown(const std::string& url) {
-  auto cut = url.find_first_of("?#");
-  return cut == std::string::npos ? url : url.substr(0, cut);
-}
-
 struct HeaderList {
   curl_slist* list = nullptr;
   ~HeaderList() {
@@ -200,11 +194,7 @@ HttpClient::Response HttpClient::Send(const HttpExchange& exchange) {
   }
   // Large bodies would otherwise wait for a "100 Continue" that many servers never send.
   headers.Add("Expect:");
-  for (const auto& [name, value] : exchange.headers) {
-    if (name.find_first_of(":\r\n") != std::string::npos || value.find_first_of("\r\n") != std::string::npos)
-      throw HttpRequestException(fmt::format("Header '{}' has a name or value with a line break or colon", name), 0);
-    headers.Add(name + ": " + value);
-  }
+  for (const auto& [name, value] : exchange.headers) headers.Add(name + ": " + value);
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list);
 
   CURLcode code = curl_easy_perform(curl);
@@ -214,11 +204,11 @@ HttpClient::Response HttpClient::Send(const HttpExchange& exchange) {
   if (code != CURLE_OK) {
     if (sink.overflow)
       throw HttpRequestException(fmt::format("The answer of {} {} is larger than {} bytes", ToString(exchange.method),
-                                             Shown(exchange.url), exchange.maxResponseBytes),
+                                             exchange.url, exchange.maxResponseBytes),
                                  0);
     std::string detail = errorText[0] ? std::string(errorText) : std::string();
     throw HttpRequestException(fmt::format("{}{}{} ({} {})", curl_easy_strerror(code), detail.empty() ? "" : ": ",
-                                           detail, ToString(exchange.method), Shown(exchange.url)),
+                                           detail, ToString(exchange.method), exchange.url),
                                0);
   }
   Response response;

@@ -10,6 +10,9 @@
 #include "engine/core/World.h"
 #include "sdk/core/Actions/ZAction.h"
 #include "sdk/core/Core/WaitInit.h"
+#include "sdk/core/Core/ZorvinCore.h"
+#include "engine/core/Application.h"
+#include <filesystem>
 #include "sdk/core/Core/ZGameObj.h"
 #include "sdk/core/Core/ZorvinMain.h"
 #include "sdk/core/Utils/ZGenerics.h"
@@ -200,4 +203,27 @@ TEST_F(Startup, AWaitInitActionRunsOnTheFirstSchedulerPassAfterStartUpSucceeded)
   EXPECT_EQ(ZAction::ActionQueue.Count(), 0u) << "handed to a worker on that pass";
   EXPECT_TRUE(ZorvinTest::WaitUntil([&] { return action->Done(); }));
   EXPECT_NE(ranOn.load(), std::this_thread::get_id());
+}
+
+TEST_F(Startup, TheCoreStartHooksRunAtTheirStagesInOrder) {
+  ZorvinTest::TempDataDir dir;
+  eng::Application::ClearStartHooks();
+  InstallCoreStartHooks();
+  log.Clear();
+  eng::Application::RunStartHooks(eng::StartStage::BeforeSplashScreen);
+  EXPECT_EQ(log.Count("ZFile init complete"), 1);
+  EXPECT_EQ(ZFile::PersistentDataPath(), dir.path);
+  EXPECT_EQ(ZorvinMain::InitState, ExecState::NotStarted);
+  eng::Application::RunStartHooks(eng::StartStage::BeforeSceneLoad);
+  EXPECT_EQ(log.Count("Sdk Initialize Started"), 1);
+  eng::Application::RunStartHooks(eng::StartStage::AfterSceneLoad);
+  EXPECT_EQ(log.Count("ZThreadService init complete"), 1);
+  EXPECT_EQ(log.Count("ZAction init complete"), 1);
+  RunFrames(2);
+  EXPECT_EQ(ZorvinMain::InitState, ExecState::Succeed);
+  // The data pool is the terminal service: a stop writes its file.
+  world.SendApplicationFocus(false);
+  EXPECT_EQ(log.Count("Save Data finished"), 1);
+  EXPECT_TRUE(std::filesystem::exists(dir.PoolPath()));
+  eng::Application::ClearStartHooks();
 }
