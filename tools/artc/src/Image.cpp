@@ -128,6 +128,11 @@ void Image::AddOutline(double radius, Pixel color) {
             if (w > 0) taps.push_back({dx, dy, static_cast<float>(w)});
         }
     }
+    // Faint pixels (glows, soft shadows) cast no outline: coverage ramps up from alpha 0.25 to 0.6.
+    std::vector<float> solid(_pixels.size());
+    for (std::size_t i = 0; i < _pixels.size(); ++i) {
+        solid[i] = std::clamp((_pixels[i].a / 255.0f - 0.25f) / 0.35f, 0.0f, 1.0f);
+    }
     std::vector<float> cover(_pixels.size(), 0.0f);
     for (int y = 0; y < _height; ++y) {
         for (int x = 0; x < _width; ++x) {
@@ -135,13 +140,13 @@ void Image::AddOutline(double radius, Pixel color) {
             for (const Tap& t : taps) {
                 const int nx = x + t.dx, ny = y + t.dy;
                 if (nx < 0 || ny < 0 || nx >= _width || ny >= _height) continue;
-                const float a = At(nx, ny).a * t.w;
+                const float a = solid[static_cast<std::size_t>(ny) * _width + nx] * t.w;
                 if (a > best) {
                     best = a;
-                    if (best >= 255.0f) break;
+                    if (best >= 1.0f) break;
                 }
             }
-            cover[static_cast<std::size_t>(y) * _width + x] = best / 255.0f * (color.a / 255.0f);
+            cover[static_cast<std::size_t>(y) * _width + x] = best * (color.a / 255.0f);
         }
     }
     // Source over outline, in straight alpha.
