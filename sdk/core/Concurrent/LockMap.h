@@ -2,6 +2,7 @@
 // "lock every key" switch. Depends on the standard library only.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -80,16 +81,18 @@ class LockMap {
   /// every case except while LockAll is in force. While LockAll is in force, only a thread that
   /// already holds the key may deepen its hold (so nested operations finish and LockAll can proceed).
   bool TryLock(const K& key, std::shared_ptr<LockKey<K>>& held) {
+    Shard& shard = ShardOf(key);
     std::shared_ptr<LockKey<K>> holder;
     {
-      std::lock_guard guard(_mutex);
-      auto it = dictionary.find(key);
-      if (it == dictionary.end()) {
-        if (lockAll.load(std::memory_order_relaxed)) {
+      std::lock_guard guard(shard.mutex);
+      auto it = shard.dictionary.find(key);
+      if (it == shard.dictionary.end()) {
+        // Tested under the shard's mutex, which LockAll also takes, so no new key slips past it.
+        if (lockAll.load(std::memory_order_acquire)) {
           held.reset();
           return false;
         }
-        it = dictionary.emplace(key, std::make_shared<LockKey<K>>(this, key)).first;
+        it = shard.dictionary.emplace(key, std::make_shared<LockKey<K>>(this, key)).first;
       }
       holder = it->second;
     }
@@ -104,36 +107,43 @@ class LockMap {
   }
   /// Keeps new key locks out, then waits until every key lock is released.
   LockAllKey<K> LockAll() {
-    lockAll.store(true, std::memory_order_relaxed);
-    for (;;) {
-      {
-        std::lock_guard guard(_mutex);
-        if (dictionary.empty()) break;
-      }
-      std::this_thread::yield();
+    for (Shard& shard : _shards) {
+      std::lock_guard guard(shard.mutex);
+      lockAll.store(true, std::memory_order_release);
     }
+    while (HeldCount() != 0) std::this_thread::yield();
     return LockAllKey<K>(this);
   }
   /// Forgets the key's holder (called when the outermost hold ends).
   void Unlock(const K& key) {
-    std::lock_guard guard(_mutex);
-    dictionary.erase(key);
+    Shard& shard = ShardOf(key);
+    std::lock_guard guard(shard.mutex);
+    shard.dictionary.erase(key);
   }
   /// Lets key locks in again.
-  void UnlockAll() { lockAll.store(false, std::memory_order_relaxed); }
+  void UnlockAll() { lockAll.store(false, std::memory_order_release); }
   /// Number of keys held right now (a snapshot).
   std::size_t HeldCount() const {
-    std::lock_guard guard(_mutex);
-    return dictionary.size();
+    std::size_t n = 0;
+    for (const Shard& shard : _shards) {
+      std::lock_guard guard(shard.mutex);
+      n += shard.dictionary.size();
+    }
+    return n;
   }
 
   /// Set from LockAll() to the dispose of its LockAllKey.
   std::atomic<bool> lockAll{false};
 
  private:
-  mutable std::mutex _mutex;
-  // Key to its current holder; guarded by _mutex (the lock-all test and the insert are one step).
-  std::unordered_map<K, std::shared_ptr<LockKey<K>>> dictionary;
+  // The key-to-holder dictionary is split by key hash so threads on different keys rarely meet.
+  static constexpr std::size_t kShards = 256;
+  struct alignas(64) Shard {
+    mutable std::mutex mutex;
+    std::unordered_map<K, std::shared_ptr<LockKey<K>>> dictionary;
+  };
+  Shard& ShardOf(const K& key) { return _shards[std::hash<K>{}(key) % kShards]; }
+  std::array<Shard, kShards> _shards;
 };
 
 }  // namespace Zorvin

@@ -2,6 +2,7 @@
 // re-entrant locks (LockMap). Depends on LockMap and Nullable.
 #pragma once
 
+#include <array>
 #include <initializer_list>
 #include <mutex>
 #include <optional>
@@ -31,9 +32,11 @@ class ZConcurrentDict {
   /// Copies the pairs in (later duplicates replace earlier ones).
   template <class Range>
   explicit ZConcurrentDict(const Range& pairs) {
-    for (const auto& [k, v] : pairs) _map.insert_or_assign(k, v);
+    for (const auto& [k, v] : pairs) StoreOf(k).map.insert_or_assign(k, v);
   }
-  ZConcurrentDict(std::initializer_list<std::pair<const K, V>> pairs) : _map(pairs) {}
+  ZConcurrentDict(std::initializer_list<std::pair<const K, V>> pairs) {
+    for (const auto& [k, v] : pairs) StoreOf(k).map.insert_or_assign(k, v);
+  }
   ZConcurrentDict(const ZConcurrentDict&) = delete;
   ZConcurrentDict& operator=(const ZConcurrentDict&) = delete;
 
@@ -44,10 +47,11 @@ class ZConcurrentDict {
     LockKeyScope<K> scope(lockMap.Lock(key));
     std::optional<V> current = Find(key);
     V result = current ? function(true, *current) : function(false, V{});
+    // The key is held already: the nested store is the same as Set/Remove without re-locking.
     if (IsNull(result)) {
-      Remove(key);
+      EraseHeld(key);
     } else {
-      Set(key, result);
+      StoreHeld(key, result);
     }
     return result;
   }
@@ -60,9 +64,9 @@ class ZConcurrentDict {
     if (!current) return {false, V{}};
     V next = ifPresent(*current);
     if (IsNull(next)) {
-      Remove(key);
+      EraseHeld(key);
     } else {
-      Set(key, next);
+      StoreHeld(key, next);
     }
     return {true, std::move(next)};
   }
@@ -73,20 +77,18 @@ class ZConcurrentDict {
     LockKeyScope<K> scope(lockMap.Lock(key));
     if (std::optional<V> current = Find(key)) return {false, std::move(*current)};
     V made = ifAbsent();
-    if (!IsNull(made)) Set(key, made);
+    if (!IsNull(made)) StoreHeld(key, made);
     return {true, std::move(made)};
   }
   /// Stores a value under the key (the indexer set).
   void Set(const K& key, V value) {
     LockKeyScope<K> scope(lockMap.Lock(key));
-    std::unique_lock write(_storeMutex);
-    _map.insert_or_assign(key, std::move(value));
+    StoreHeld(key, std::move(value));
   }
   /// Removes the key; gives back whether an entry was removed.
   bool Remove(const K& key) {
     LockKeyScope<K> scope(lockMap.Lock(key));
-    std::unique_lock write(_storeMutex);
-    return _map.erase(key) > 0;
+    return EraseHeld(key);
   }
   /// Waits until no key is locked, keeps new key locks out, and empties the map.
   void Clear() {
@@ -95,52 +97,86 @@ class ZConcurrentDict {
       LockAllKey<K>& key;
       ~Release() { key.Dispose(); }
     } release{all};
-    std::unique_lock write(_storeMutex);
-    _map.clear();
+    for (Store& store : _stores) {
+      std::unique_lock write(store.mutex);
+      store.map.clear();
+    }
   }
 
   /// The value under the key (the indexer get, no key lock); throws std::out_of_range when absent.
   V Get(const K& key) const {
-    std::shared_lock read(_storeMutex);
-    auto it = _map.find(key);
-    if (it == _map.end()) throw std::out_of_range("ZConcurrentDict: the key is not present");
+    const Store& store = StoreOf(key);
+    std::shared_lock read(store.mutex);
+    auto it = store.map.find(key);
+    if (it == store.map.end()) throw std::out_of_range("ZConcurrentDict: the key is not present");
     return it->second;
   }
   /// Copies the value out when present (no key lock).
   bool TryGetValue(const K& key, V& value) const {
-    std::shared_lock read(_storeMutex);
-    auto it = _map.find(key);
-    if (it == _map.end()) return false;
+    const Store& store = StoreOf(key);
+    std::shared_lock read(store.mutex);
+    auto it = store.map.find(key);
+    if (it == store.map.end()) return false;
     value = it->second;
     return true;
   }
   bool ContainsKey(const K& key) const {
-    std::shared_lock read(_storeMutex);
-    return _map.count(key) > 0;
+    const Store& store = StoreOf(key);
+    std::shared_lock read(store.mutex);
+    return store.map.count(key) > 0;
   }
+  /// The number of entries (a sum over the shards, each read at its own moment).
   std::size_t Count() const {
-    std::shared_lock read(_storeMutex);
-    return _map.size();
+    std::size_t n = 0;
+    for (const Store& store : _stores) {
+      std::shared_lock read(store.mutex);
+      n += store.map.size();
+    }
+    return n;
   }
-  /// A copy of every entry (the enumeration), in no particular order.
+  /// A copy of every entry (the enumeration), in no particular order; each entry is seen before or
+  /// after a concurrent change.
   std::vector<std::pair<K, V>> Snapshot() const {
-    std::shared_lock read(_storeMutex);
-    return {_map.begin(), _map.end()};
+    std::vector<std::pair<K, V>> out;
+    for (const Store& store : _stores) {
+      std::shared_lock read(store.mutex);
+      out.insert(out.end(), store.map.begin(), store.map.end());
+    }
+    return out;
   }
 
   /// The per-key locks of this map.
   LockMap<K> lockMap;
 
  private:
+  // Store and erase for a key the calling thread holds.
+  void StoreHeld(const K& key, V value) {
+    Store& store = StoreOf(key);
+    std::unique_lock write(store.mutex);
+    store.map.insert_or_assign(key, std::move(value));
+  }
+  bool EraseHeld(const K& key) {
+    Store& store = StoreOf(key);
+    std::unique_lock write(store.mutex);
+    return store.map.erase(key) > 0;
+  }
   std::optional<V> Find(const K& key) const {
-    std::shared_lock read(_storeMutex);
-    auto it = _map.find(key);
-    if (it == _map.end()) return std::nullopt;
+    const Store& store = StoreOf(key);
+    std::shared_lock read(store.mutex);
+    auto it = store.map.find(key);
+    if (it == store.map.end()) return std::nullopt;
     return it->second;
   }
 
-  mutable std::shared_mutex _storeMutex;
-  std::unordered_map<K, V> _map;
+  // The base map is split by key hash, each part with its own reader-writer lock.
+  static constexpr std::size_t kStores = 256;
+  struct alignas(64) Store {
+    mutable std::shared_mutex mutex;
+    std::unordered_map<K, V> map;
+  };
+  Store& StoreOf(const K& key) { return _stores[std::hash<K>{}(key) % kStores]; }
+  const Store& StoreOf(const K& key) const { return _stores[std::hash<K>{}(key) % kStores]; }
+  std::array<Store, kStores> _stores;
 };
 
 }  // namespace Zorvin

@@ -7,7 +7,6 @@
 #include <memory>
 #include <optional>
 #include <utility>
-#include <variant>
 
 #include "engine/core/Routine.h"
 // First, so the JSON serializers for SDK pointer types exist before the variant below uses JSON.
@@ -45,36 +44,31 @@ std::shared_ptr<IEngineWait> NextFrame();
 /// typed sequences can convert it).
 class StepValue {
  public:
-  using Variant =
-      std::variant<std::monostate, std::shared_ptr<IStepRoutine>, std::shared_ptr<IEngineWait>, nlohmann::json>;
-
   StepValue() = default;
-  StepValue(std::shared_ptr<IStepRoutine> routine) : value(std::move(routine)) {}  // NOLINT
-  StepValue(std::shared_ptr<IEngineWait> wait) : value(std::move(wait)) {}          // NOLINT
+  StepValue(std::shared_ptr<IStepRoutine> routine) : _routine(std::move(routine)) {}  // NOLINT
+  StepValue(std::shared_ptr<IEngineWait> wait) : _wait(std::move(wait)) {}            // NOLINT
   template <class R, class = std::enable_if_t<std::is_base_of_v<IStepRoutine, R>>>
-  StepValue(std::shared_ptr<R> routine) : value(std::shared_ptr<IStepRoutine>(std::move(routine))) {}  // NOLINT
+  StepValue(std::shared_ptr<R> routine) : _routine(std::move(routine)) {}  // NOLINT
   /// A plain value (number, text, bool, JSON).
   static StepValue Of(nlohmann::json plain) {
     StepValue v;
-    v.value = std::move(plain);
+    v._plain = std::make_shared<const nlohmann::json>(std::move(plain));
     return v;
   }
 
-  bool IsNothing() const { return std::holds_alternative<std::monostate>(value); }
+  bool IsNothing() const { return !_routine && !_wait && !_plain; }
   /// The nested routine, or null.
-  std::shared_ptr<IStepRoutine> Routine() const {
-    auto* p = std::get_if<std::shared_ptr<IStepRoutine>>(&value);
-    return p ? *p : nullptr;
-  }
+  std::shared_ptr<IStepRoutine> Routine() const { return _routine; }
   /// The engine wait, or null.
-  std::shared_ptr<IEngineWait> Wait() const {
-    auto* p = std::get_if<std::shared_ptr<IEngineWait>>(&value);
-    return p ? *p : nullptr;
-  }
+  std::shared_ptr<IEngineWait> Wait() const { return _wait; }
   /// The plain value, or null.
-  const nlohmann::json* Plain() const { return std::get_if<nlohmann::json>(&value); }
+  const nlohmann::json* Plain() const { return _plain.get(); }
 
-  Variant value;
+ private:
+  // At most one of the three is set.
+  std::shared_ptr<IStepRoutine> _routine;
+  std::shared_ptr<IEngineWait> _wait;
+  std::shared_ptr<const nlohmann::json> _plain;
 };
 
 /// A resumable routine advanced step by step (normally once per frame by a Sequence). Main thread.
