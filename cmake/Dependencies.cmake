@@ -44,10 +44,13 @@ function(tavro_test name)
   if(NOT labels)
     set(labels unit)
   endif()
+  # CTest gets one label per program: a list would be split into separate property arguments.
+  list(GET labels 0 label)
   if("sanitize" IN_LIST labels)
     add_dependencies(sanitize_tests ${name})
+    set(label sanitize)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${labels}" DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # tavro_benchmark(name SOURCES ... LIBS ...): one Google Benchmark program (not run by CTest).
