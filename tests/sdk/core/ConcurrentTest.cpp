@@ -160,11 +160,18 @@ TEST(ZConcurrentDict, ClearWaitsForAHeldKeyWhoseCallbackStoresTheKeyAgain) {
   // complete (a re-entrant hold is not a new lock) and Clear then empties the map.
   Dict d;
   d.Set("x", "1");
-  std::atomic<bool> inside{false}, clearing{false};
+  std::atomic<bool> inside{false}, clearing{false}, freshLocked{true};
   std::thread worker([&] {
     d.Compute("k", [&](bool, const std::optional<std::string>&) {
       inside = true;
       while (!d.lockMap.lockAll.load()) std::this_thread::yield();
+      // New key locks are kept out while Clear waits...
+      std::thread outsider([&] {
+        std::shared_ptr<LockKey<std::string>> held;
+        freshLocked = d.lockMap.TryLock("fresh", held);
+      });
+      outsider.join();
+      // ...but the holder of a key may still deepen its hold.
       d.Set("k", "nested");
       return std::optional<std::string>("done");
     });
@@ -177,6 +184,7 @@ TEST(ZConcurrentDict, ClearWaitsForAHeldKeyWhoseCallbackStoresTheKeyAgain) {
   worker.join();
   clearer.join();
   EXPECT_EQ(d.Count(), 0u);
+  EXPECT_FALSE(freshLocked.load());
   EXPECT_FALSE(d.lockMap.lockAll.load());
   d.Set("after", "ok");  // key locks are allowed again
   EXPECT_EQ(d.Get("after"), "ok");
