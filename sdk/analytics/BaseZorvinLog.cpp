@@ -136,8 +136,9 @@ void BaseZorvinLog::LogParams(std::initializer_list<std::optional<std::string>> 
 template <class T>
 T BaseZorvinLog::CheckNonNegative(T value, std::string_view fieldName) const {
   if (value >= 0) return value;
+  // The kind's name without the SDK's "Z" prefix ("LevelLog" for ZLevelLog).
   std::string kind = ShortTypeName(typeid(*this));
-  kind = kind.size() > 3 ? kind.substr(3) : std::string();
+  if (!kind.empty() && kind.front() == 'Z') kind.erase(0, 1);
   std::ostringstream shown;
   shown << value;
   AnalyticLogger::Instance().Error(fmt::format(

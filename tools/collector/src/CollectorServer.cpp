@@ -98,6 +98,10 @@ void CollectorServer::Register() {
   // Answers to one analytics post, after the fault mode had its say. Gives false when the fault
   // mode already answered.
   auto fault = [this](httplib::Response& res) {
+    if (const long long delay = _delayMs.load(); delay > 0) {
+      std::unique_lock lock(_hangMutex);
+      _hangRelease.wait_for(lock, std::chrono::milliseconds(delay), [this] { return _stopping; });
+    }
     switch (NextOutcome()) {
       case Outcome::Ok: return true;
       case Outcome::Error:
@@ -211,6 +215,8 @@ int CollectorServer::Start(const std::string& host, int port) {
   while (!_server->is_running()) std::this_thread::yield();
   return bound;
 }
+
+void CollectorServer::CloseAfterEachRequest() { _server->set_keep_alive_max_count(1); }
 
 void CollectorServer::Stop() {
   {

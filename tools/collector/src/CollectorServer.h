@@ -57,8 +57,13 @@ class CollectorServer {
   /// Stops serving and releases hanging answers.
   void Stop();
 
+  /// Closes every connection after one request, so Stop() never waits for idle kept-alive clients.
+  void CloseAfterEachRequest();
+
   void SetFault(FaultMode mode) { _fault.store(mode); }
   FaultMode Fault() const { return _fault.load(); }
+  /// Delay before every analytics post is handled normally (0: none); tests of slow answers.
+  void SetDelay(std::chrono::milliseconds delay) { _delayMs.store(delay.count()); }
   /// How long a hanging answer waits before it is finally given (released early by Stop()).
   void SetHangTime(std::chrono::milliseconds time) { _hangMs.store(time.count()); }
 
@@ -77,6 +82,7 @@ class CollectorServer {
   std::atomic<FaultMode> _fault{FaultMode::None};
   std::atomic<long> _cycle{0};
   std::atomic<long long> _hangMs{30'000};
+  std::atomic<long long> _delayMs{0};
   std::mutex _hangMutex;
   std::condition_variable _hangRelease;
   bool _stopping = false;
