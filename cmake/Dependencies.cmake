@@ -25,14 +25,16 @@ endif()
 # librsvg is used by the build-time art compiler only.
 pkg_check_modules(RSVG IMPORTED_TARGET librsvg-2.0)
 
-# Tests labelled "sanitize" also run in the ASan/UBSan and TSan builds of scripts/test.sh;
-# `sanitize_tests` builds just those programs.
-if(NOT TARGET sanitize_tests)
-  add_custom_target(sanitize_tests)
-endif()
+# Tests labelled "sanitize" also run in the ASan/UBSan and the TSan builds of scripts/test.sh, tests
+# labelled "asan" in the ASan/UBSan build only; `asan_tests` and `tsan_tests` build just those programs.
+foreach(t asan_tests tsan_tests)
+  if(NOT TARGET ${t})
+    add_custom_target(${t})
+  endif()
+endforeach()
 
-# tavro_test(name SOURCES ... LIBS ... [LABELS unit sanitize ...]): one GoogleTest program, its cases
-# registered with CTest.
+# tavro_test(name SOURCES ... LIBS ... [LABELS unit|soak [sanitize|asan]]): one GoogleTest program,
+# its cases registered with CTest.
 function(tavro_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -47,8 +49,12 @@ function(tavro_test name)
   # CTest gets one label per program: a list would be split into separate property arguments.
   list(GET labels 0 label)
   if("sanitize" IN_LIST labels)
-    add_dependencies(sanitize_tests ${name})
+    add_dependencies(asan_tests ${name})
+    add_dependencies(tsan_tests ${name})
     set(label sanitize)
+  elseif("asan" IN_LIST labels)
+    add_dependencies(asan_tests ${name})
+    set(label asan)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the release build's whole suite,
-# then the tests labelled "sanitize" under ASan+UBSan and under TSan.
+# then the memory-sensitive tests under ASan+UBSan and the threaded ones under TSan.
 # Usage: scripts/test.sh            (BUILD_ROOT=dir to build elsewhere; JOBS=n to limit parallelism)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -41,18 +41,16 @@ cmake -S . -B "$build_root/release" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/nu
 cmake --build "$build_root/release" -j "$jobs"
 run_suite release "$build_root/release"
 
-for san in Asan Tsan; do
-  echo "== $san build (tests labelled sanitize)"
-  dir="$build_root/$(tr '[:upper:]' '[:lower:]' <<<"$san")"
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=$san -DTAVRO_BUILD_APP=OFF -DTAVRO_BUILD_BENCHMARKS=OFF >/dev/null
-  cmake --build "$dir" -j "$jobs" --target sanitize_tests
-  if [ "$san" = Tsan ]; then
-    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" run_suite tsan "$dir" -L sanitize
-  else
-    ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-      run_suite asan "$dir" -L sanitize
-  fi
-done
+echo "== Asan build (tests labelled sanitize or asan)"
+cmake -S . -B "$build_root/asan" -G Ninja -DCMAKE_BUILD_TYPE=Asan -DTAVRO_BUILD_APP=OFF -DTAVRO_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build "$build_root/asan" -j "$jobs" --target asan_tests
+ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+  run_suite asan "$build_root/asan" -L '^(sanitize|asan)$'
+
+echo "== Tsan build (tests labelled sanitize)"
+cmake -S . -B "$build_root/tsan" -G Ninja -DCMAKE_BUILD_TYPE=Tsan -DTAVRO_BUILD_APP=OFF -DTAVRO_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build "$build_root/tsan" -j "$jobs" --target tsan_tests
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" run_suite tsan "$build_root/tsan" -L '^sanitize$'
 
 echo
 echo "== summary"
