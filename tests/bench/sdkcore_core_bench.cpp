@@ -1,7 +1,6 @@
 // SDK core benchmarks: keyed Compute under contention, pool save/load with 10 000 keys, and one
 // HTTP round trip on loopback.
 // bench-libs: sdk_core PkgConfig::HTTPLIB fmt::fmt
-// bench-libs: sdk_core PkgConfig::HTTPLIB
 #include <benchmark/benchmark.h>
 
 #include <fmt/format.h>
