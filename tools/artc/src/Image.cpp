@@ -128,10 +128,10 @@ void Image::AddOutline(double radius, Pixel color) {
             if (w > 0) taps.push_back({dx, dy, static_cast<float>(w)});
         }
     }
-    // Faint pixels (glows, soft shadows) cast no outline: coverage ramps up from alpha 0.25 to 0.6.
+    // Faint pixels (glows, soft shadows) cast no outline: coverage ramps up from alpha 0.35 to 0.65.
     std::vector<float> solid(_pixels.size());
     for (std::size_t i = 0; i < _pixels.size(); ++i) {
-        solid[i] = std::clamp((_pixels[i].a / 255.0f - 0.25f) / 0.35f, 0.0f, 1.0f);
+        solid[i] = std::clamp((_pixels[i].a / 255.0f - 0.35f) / 0.3f, 0.0f, 1.0f);
     }
     std::vector<float> cover(_pixels.size(), 0.0f);
     for (int y = 0; y < _height; ++y) {

@@ -2,6 +2,7 @@
 
 #include "ArtError.h"
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 
@@ -30,6 +31,7 @@ SvgDocument::SvgDocument(const std::string& path, const std::string& text)
     if (!_handle->handle) {
         std::string reason = error ? error->message : "unknown error";
         if (error) g_error_free(error);
+        while (!reason.empty() && std::isspace(static_cast<unsigned char>(reason.back()))) reason.pop_back();
         throw ArtError(path + ": not a valid SVG document (" + reason + ")");
     }
     rsvg_handle_set_dpi(_handle->handle, 96.0);
