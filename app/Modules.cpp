@@ -29,6 +29,13 @@
 #include "sdk/core/Core/ZorvinCore.h"
 #include "sdk/core/Core/ZorvinMain.h"
 #endif
+#if TAVRO_WITH_SDK_CORE
+#include "sdk/core/Actions/ZThreadPool.h"
+#endif
+#if TAVRO_WITH_SDK_ANALYTICS
+#include "sdk/analytics/ZAnalyticsEndpoint.h"
+#include "sdk/analytics/ZorvinAnalytics.h"
+#endif
 #if TAVRO_WITH_SDK_CONFIG
 #include "sdk/config/ZConfigEndpoint.h"
 #include "sdk/config/ZConfigInit.h"
@@ -79,6 +86,10 @@ void CommitAtQuit() {
 #if TAVRO_WITH_ENGINE_STORE
   eng::StoredSettings::Save();
 #endif
+#if TAVRO_WITH_SDK_CORE
+  // Requests already running may finish; nothing new starts.
+  Zorvin::ZThreadPool::Shared().Shutdown();
+#endif
 }
 
 std::string LoadStartScene(const Options& o) {
@@ -121,7 +132,17 @@ std::string InstallSdk(const Options& o) {
 #if TAVRO_WITH_SDK_CONFIG
     Zorvin::ZConfigInit::RegisterWithSdk();
 #endif
+#if TAVRO_WITH_SDK_ANALYTICS
+    Zorvin::InstallAnalyticsStartHooks();
+#endif
   }
+#if TAVRO_WITH_SDK_ANALYTICS
+  try {
+    Zorvin::ZAnalyticsEndpoint::SetCommandLine(o.analyticsUrl);
+  } catch (const std::exception& e) {
+    return std::string("--analytics-url: ") + e.what();
+  }
+#endif
 #if TAVRO_WITH_SDK_CONFIG
   try {
     Zorvin::ZConfigEndpoint::SetCommandLine(o.configUrl);
