@@ -47,6 +47,55 @@ VoiceSpec NoiseHit() {
 
 }  // namespace
 
+namespace {
+
+// Upward zero crossings over [from, to) seconds: the fundamental frequency times the span.
+int Crossings(const std::vector<float>& s, double from, double to) {
+    int n = 0;
+    for (auto i = static_cast<std::size_t>(from * kSampleRate) + 1; i < static_cast<std::size_t>(to * kSampleRate); ++i) {
+        if (s[i - 1] < 0 && s[i] >= 0) ++n;
+    }
+    return n;
+}
+
+std::vector<float> Tone(Wave wave, double freq, double seconds) {
+    VoiceSpec v;
+    v.wave = wave;
+    v.freq = freq;
+    v.duration = seconds;
+    v.duty = 0.3;
+    v.envelope = {0, 0, 1, 0, EnvelopeShape::Linear};
+    std::vector<float> out;
+    RenderVoice(v, v.freq, v.duration, 0.5, 1, out, 0, false);
+    return out;
+}
+
+}  // namespace
+
+TEST(Oscillators, SoundAtTheRequestedPitch) {
+    for (Wave w : {Wave::Sine, Wave::Square, Wave::Saw, Wave::Triangle}) {
+        EXPECT_NEAR(Crossings(Tone(w, 441, 1.0), 0, 1.0), 441, 2) << static_cast<int>(w);
+    }
+    // A slide of two octaves ends at its target; an arpeggio step of 12 doubles the pitch.
+    VoiceSpec v;
+    v.wave = Wave::Sine;
+    v.freq = 200;
+    v.freqEnd = 800;
+    v.slideTime = 0.5;
+    v.duration = 1.0;
+    v.envelope = {0, 0, 1, 0, EnvelopeShape::Linear};
+    std::vector<float> slide;
+    RenderVoice(v, v.freq, v.duration, 0.5, 1, slide, 0, false);
+    EXPECT_NEAR(Crossings(slide, 0.5, 1.0), 400, 3);
+    v.freqEnd.reset();
+    v.arpeggio = {0, 12};
+    v.arpeggioRate = 0.5;
+    std::vector<float> arp;
+    RenderVoice(v, v.freq, v.duration, 0.5, 1, arp, 0, false);
+    EXPECT_NEAR(Crossings(arp, 0, 0.5), 100, 2);
+    EXPECT_NEAR(Crossings(arp, 0.5, 1.0), 200, 2);
+}
+
 TEST(ClipRendering, IsByteIdenticalForTheSameSeedAndDiffersForAnother) {
     ClipSpec clip;
     clip.name = "hit";
