@@ -33,6 +33,7 @@
 #include "sdk/core/Actions/ZThreadPool.h"
 #endif
 #if TAVRO_WITH_SDK_ANALYTICS
+#include "sdk/analytics/LogSendService.h"
 #include "sdk/analytics/ZAnalyticsEndpoint.h"
 #include "sdk/analytics/ZorvinAnalytics.h"
 #endif
@@ -155,6 +156,13 @@ std::string InstallSdk(const Options& o) {
     sdk["start"] = Zorvin::ToString(Zorvin::ZorvinMain::InitState);
 #if TAVRO_WITH_SDK_CONFIG
     sdk["config"] = Zorvin::ToString(Zorvin::ZorvinConfig::UpdateFromNet());
+#endif
+#if TAVRO_WITH_SDK_ANALYTICS
+    if (Zorvin::LogSendService::HasInstance()) {
+      const auto& service = Zorvin::LogSendService::Instance();
+      sdk["queuedMessages"] = service.waitingQueue.Count();
+      sdk["droppedMessages"] = service.waitingQueue.DroppedCount();
+    }
 #endif
     return sdk;
   });
