@@ -1,0 +1,18 @@
+// MovingOnGroundMonster: the plain walker. Turns at walls and ledges, dies flattened when stomped.
+#pragma once
+
+#include "game/enemies/AGroundMonster.h"
+
+namespace Tavro {
+
+/// The plain walker: one unit per second, turning at walls and ledges.
+class MovingOnGroundMonster : public AGroundMonster {
+ public:
+  void Update() override;
+  /// Stomp death: flattened over 0.2 s, or the bullet death when `groundLayer` includes layer 6.
+  void DeadByJumpOn(eng::Collider2D* player) override;
+  /// One walking step: x += direction x frame time.
+  void Move();
+};
+
+}  // namespace Tavro

@@ -1,0 +1,21 @@
+// Snail: a shell enemy whose walk is driven by its crawl animation.
+#pragma once
+
+#include "game/enemies/ShellMonster.h"
+
+namespace Tavro {
+
+/// Crawls only in the later part of each crawl cycle (`MoveStateMachine`); hides its body at once
+/// when it withdraws; a kicked shell spares the player for 8 frames.
+class Snail : public ShellMonster {
+ public:
+  void WrapIntoShield(bool wrap) override;
+  /// One walking update, called by the crawl state hook.
+  void UpdateMove();
+
+ protected:
+  int KickDelayFrames() const override { return 8; }
+  bool SpawnsHitEffects() const override { return true; }
+};
+
+}  // namespace Tavro

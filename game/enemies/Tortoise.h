@@ -1,0 +1,22 @@
+// Tortoise: a shell enemy that walks every physics step and hides its legs during the withdraw
+// animation.
+#pragma once
+
+#include "game/enemies/ShellMonster.h"
+
+namespace Tavro {
+
+/// Walks every physics step; a kicked shell spares the player for 4 frames.
+class Tortoise : public ShellMonster {
+ public:
+  void FixedUpdate() override;
+  void WrapIntoShield(bool wrap) override;
+  /// Hides the legs (called by `TurtleDeadSmb` part-way through the withdraw animation).
+  void DisableLeg();
+
+ protected:
+  int KickDelayFrames() const override { return 4; }
+  bool SpawnsHitEffects() const override { return false; }
+};
+
+}  // namespace Tavro
