@@ -1,0 +1,31 @@
+// GameInit: the first scene's start-up — design sheets, frame rate, the feedback switches, the
+// effect templates, the debug-log switch and the social SDK. Depends on game/data and services.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+
+namespace Tavro {
+
+/// Runs once per process: the sheets are filed on the first Awake, the rest before the first frame.
+class GameInit : public eng::Component {
+ public:
+  std::string KindName() const override { return "GameInit"; }
+  /// Files the design sheets of `_set` (once per process).
+  void Awake() override;
+  /// In order: frame rate, audio and vibration switches, effect templates, debug log off, social SDK.
+  void Start() override;
+
+  /// Resource path of the design-sheet asset.
+  std::string _set = "Sheets/DesignSheets";
+  /// Frame rate the program aims for; -1 follows the display's refresh rate.
+  int targetFrameRate = -1;
+
+  /// Whether the sheets have been filed in this process.
+  static bool SheetsLoaded();
+  /// Forgets the once-per-process state (tests).
+  static void ResetForTests();
+};
+
+}  // namespace Tavro
