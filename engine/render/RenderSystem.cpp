@@ -216,8 +216,8 @@ void RenderSystem::Visit(GameObject* go, DrawBuilder& builder, std::uint32_t& se
 }
 
 void RenderSystem::CollectSprite(SpriteRenderer& s, DrawBuilder& b) {
-  if (!b.camera() || s.sprite.empty()) return;
-  SpriteRef ref = SpriteAtlases::Resolve(s.sprite, s.TextureOverride());
+  if (!b.camera()) return;
+  SpriteRef ref = s.ShownFrame();
   if (!ref) return;
   const SpriteFrame& f = *ref.frame;
   Transform* t = s.transform();

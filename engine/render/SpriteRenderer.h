@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
+#include "engine/render/SpriteAtlas.h"
 
 namespace eng {
 
@@ -40,6 +41,9 @@ class SpriteRenderer : public Component {
   Vec2 size{1.0f, 1.0f};
   /// Additive blending (lights, glows).
   bool additive = false;
+  /// Show the current frame of the nearest Animator on this object or above it (when its state has
+  /// frames). Turn off for a second sprite under an animated object (e.g. a shell drawn over a body).
+  bool followAnimator = true;
   /// The material, possibly shared with other renderers; null means the default look.
   std::shared_ptr<Material> sharedMaterial;
 
@@ -50,6 +54,13 @@ class SpriteRenderer : public Component {
   Color FinalColor() const;
   /// Atlas that replaces the sprite's own (the material's texture swap), or empty.
   std::string TextureOverride() const { return sharedMaterial ? sharedMaterial->TextureOverride() : std::string{}; }
+  /// The frame drawn now: the animator's current frame when followed and found, else `sprite`;
+  /// a texture swap of the material applies to either. An animator frame is looked up as written
+  /// ("atlas/frame"), then by its last part in this renderer's own atlas (so one controller drives
+  /// every skin variant), then by its last part in any atlas.
+  SpriteRef ShownFrame() const;
+  /// The animator frame name followed now, or empty (none, not followed, or a state without frames).
+  std::string AnimatorFrameName() const;
   /// Whether the material has the glow keyword.
   bool IsGlowing() const { return sharedMaterial && sharedMaterial->IsKeywordEnabled(Material::kGodLike); }
 
