@@ -1,0 +1,57 @@
+// The panel registry and the invincibility panel.
+#include <fmt/format.h>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Transform.h"
+#include "engine/res/Instantiate.h"
+#include "engine/res/Prefab.h"
+#include "engine/res/Resources.h"
+#include "game/controller/hud/GodLikeUI.h"
+#include "game/controller/hud/PanelManager.h"
+
+namespace Tavro {
+
+APanel* PanelManager::GetPanel(const std::string& panelName) {
+  auto it = panels.find(panelName);
+  if (it != panels.end() && it->second) return it->second.get();
+  auto prefab = eng::Resources::Load<eng::Prefab>("UI/" + panelName);
+  if (!prefab) {
+    eng::Debug::LogWarning("PanelManager: no panel template UI/" + panelName);
+    return nullptr;
+  }
+  eng::GameObject* made = eng::Instantiate(prefab, transform());
+  auto* panel = made ? made->GetComponent<APanel>() : nullptr;
+  if (!panel) {
+    eng::Debug::LogWarning("PanelManager: the root of UI/" + panelName + " has no panel component");
+    if (made) eng::Destroy(made);
+    return nullptr;
+  }
+  panels[panelName] = panel;
+  return panel;
+}
+
+APanel* PanelManager::OpenPanel(const std::string& panelName) {
+  APanel* panel = GetPanel(panelName);
+  OpenPanel(panel);
+  return panel;
+}
+
+void PanelManager::OpenPanel(APanel* panel) {
+  if (!panel) return;
+  if (!panel->gameObject()->activeInHierarchy()) panel->gameObject()->SetActive(true);
+  panel->transform()->SetAsLastSibling();
+}
+
+bool PanelManager::IsPanelActive(const std::string& panelName) const {
+  auto it = panels.find(panelName);
+  return it != panels.end() && it->second && it->second->gameObject()->activeInHierarchy();
+}
+
+void GodLikeUI::UpdateUI(int timeLeft) {
+  _shown = timeLeft;
+  if (!textTime) return;
+  if (timeLeft <= 3) textTime->color = eng::Color(1, 0, 0, 1);
+  textTime->SetText(fmt::format("{0}", timeLeft));
+}
+
+}  // namespace Tavro
