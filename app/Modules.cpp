@@ -17,6 +17,12 @@
 #if TAVRO_WITH_ENGINE_ANIM
 #include "engine/anim/AnimatorAssets.h"
 #endif
+#if TAVRO_WITH_ENGINE_RENDER
+#include "engine/render/RenderKinds.h"
+#endif
+#if TAVRO_WITH_ENGINE_AUDIO
+#include "engine/audio/AudioKinds.h"
+#endif
 #if TAVRO_WITH_ENGINE_UI
 #include "engine/res/Instantiate.h"
 #include "engine/ui/RecyclingScroller.h"
@@ -66,6 +72,12 @@ void RegisterModules() {
 #endif
 #if TAVRO_WITH_ENGINE_ANIM
     eng::RegisterAnimatorAssets();
+#endif
+#if TAVRO_WITH_ENGINE_RENDER
+    eng::RegisterRenderKinds();
+#endif
+#if TAVRO_WITH_ENGINE_AUDIO
+    eng::RegisterAudioKinds();
 #endif
 #if TAVRO_WITH_ENGINE_UI
     eng::RegisterUIComponents();
