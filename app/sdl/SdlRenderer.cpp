@@ -167,6 +167,10 @@ void SdlRenderer::Draw(const eng::DrawList& list, const Letterbox& box) {
         DrawSprite(it, box);
         break;
       case eng::DrawKind::Solid: {
+        if (!it.polygon.empty()) {
+          DrawPolygon(it, box, nullptr);
+          break;
+        }
         SDL_SetRenderDrawBlendMode(_renderer, it.blend == eng::BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(_renderer, Byte(it.color.r), Byte(it.color.g), Byte(it.color.b), Byte(it.color.a));
         SDL_FRect r{box.x + (it.position.x - it.pivot.x * it.size.x) * box.scale,
@@ -189,6 +193,10 @@ void SdlRenderer::Draw(const eng::DrawList& list, const Letterbox& box) {
 void SdlRenderer::DrawSprite(const eng::DrawItem& it, const Letterbox& box) {
   SDL_Texture* tex = !it.texture.empty() && it.texture[0] == '@' ? BuiltinTexture(it.texture) : AtlasTexture(it.texture);
   if (!tex || it.color.a <= 0.0f) return;
+  if (!it.polygon.empty()) {
+    DrawPolygon(it, box, tex);
+    return;
+  }
   Modulate(tex, it.color, it.blend);
   SDL_FRect dst{box.x + (it.position.x - it.pivot.x * it.size.x) * box.scale,
                 box.y + (it.position.y - it.pivot.y * it.size.y) * box.scale, it.size.x * box.scale, it.size.y * box.scale};
@@ -202,6 +210,45 @@ void SdlRenderer::DrawSprite(const eng::DrawItem& it, const Letterbox& box) {
   SDL_FPoint center{it.pivot.x * dst.w, it.pivot.y * dst.h};
   int flip = (it.flipX ? SDL_FLIP_HORIZONTAL : 0) | (it.flipY ? SDL_FLIP_VERTICAL : 0);
   SDL_RenderCopyExF(_renderer, tex, srcp, &dst, it.rotation, &center, static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderer::DrawPolygon(const eng::DrawItem& it, const Letterbox& box, SDL_Texture* texture) {
+  if (it.polygon.size() < 3 || it.color.a <= 0.0f) return;
+  const float x0 = box.x + (it.position.x - it.pivot.x * it.size.x) * box.scale;
+  const float y0 = box.y + (it.position.y - it.pivot.y * it.size.y) * box.scale;
+  const float w = it.size.x * box.scale, h = it.size.y * box.scale;
+  const float cx = x0 + it.pivot.x * w, cy = y0 + it.pivot.y * h;
+  const float rad = it.rotation * eng::Mathf::kDeg2Rad;
+  const float cs = std::cos(rad), sn = std::sin(rad);
+  int texW = 1, texH = 1;
+  if (texture) {
+    SDL_QueryTexture(texture, nullptr, nullptr, &texW, &texH);
+    // The tint travels in the vertex colours; the texture itself is drawn unmodulated.
+    Modulate(texture, eng::Color::White(), it.blend);
+  }
+  const bool wholePage = it.srcW <= 0 || it.srcH <= 0;
+  const SDL_Color colour{Byte(it.color.r), Byte(it.color.g), Byte(it.color.b), Byte(it.color.a)};
+  std::vector<SDL_Vertex> vertices;
+  vertices.reserve(it.polygon.size());
+  for (const eng::Vec2& p : it.polygon) {
+    const float dx = x0 + p.x * w - cx, dy = y0 + p.y * h - cy;
+    SDL_Vertex v{};
+    v.position = {cx + dx * cs - dy * sn, cy + dx * sn + dy * cs};
+    v.color = colour;
+    const float u = it.flipX ? 1.0f - p.x : p.x, t = it.flipY ? 1.0f - p.y : p.y;
+    v.tex_coord = wholePage ? SDL_FPoint{u, t}
+                            : SDL_FPoint{(static_cast<float>(it.srcX) + u * static_cast<float>(it.srcW)) / static_cast<float>(texW),
+                                         (static_cast<float>(it.srcY) + t * static_cast<float>(it.srcH)) / static_cast<float>(texH)};
+    vertices.push_back(v);
+  }
+  std::vector<int> indices;
+  indices.reserve((it.polygon.size() - 2) * 3);
+  for (int i = 1; i + 1 < static_cast<int>(it.polygon.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
+  if (!texture)
+    SDL_SetRenderDrawBlendMode(_renderer, it.blend == eng::BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(_renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                     static_cast<int>(indices.size()));
+  ++_drawn;
 }
 
 void SdlRenderer::DrawText(const eng::DrawItem& it, const eng::TextBlock& block, const Letterbox& box) {

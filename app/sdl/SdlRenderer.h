@@ -45,6 +45,8 @@ class SdlRenderer {
   TTF_Font* Font(int pixelSize, bool bold);
   const TextTexture* RunTexture(const std::string& text, int pixelSize, bool bold, int outline);
   void DrawSprite(const eng::DrawItem& it, const Letterbox& box);
+  /// Draws an item's polygon (a fan) with `texture` (null: a solid colour), e.g. a radial fill.
+  void DrawPolygon(const eng::DrawItem& it, const Letterbox& box, SDL_Texture* texture);
   void DrawText(const eng::DrawItem& it, const eng::TextBlock& block, const Letterbox& box);
   void EvictText();
 

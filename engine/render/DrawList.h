@@ -62,6 +62,10 @@ struct DrawItem {
   BlendMode blend = BlendMode::Alpha;
   int text = -1;              ///< index into DrawList::texts (Text)
   Rect clip{};                ///< clip rectangle in design pixels (x, y top-left); width 0: none
+  /// Shown part of the rectangle (Sprite, Solid) as a triangle fan from the first point, in fractions
+  /// of the rectangle from the left and the top (like `pivot`); the texture follows the same fractions
+  /// of the source rectangle. Empty: the whole rectangle. Radial UI fills use it for their wedge.
+  std::vector<Vec2> polygon;
   // Sort key, back to front: layer, then order, then z (farther first), then sequence.
   int sortLayer = 0;          ///< 0 world, 1 and up screen canvases
   int sortOrder = 0;

@@ -42,8 +42,11 @@ void CollectUiItems(const std::vector<UIDrawItem>& items, Vec2 uiScreen, DrawBui
     std::size_t first = list.items.size();
     if (ui.kind == UIDrawItem::Kind::Image) {
       if (ui.sprite.empty()) {
+        if (ui.imageType == ImageType::Filled && ui.fillPolygon.empty()) continue;  // nothing filled
         DrawItem it;
         it.kind = DrawKind::Solid;
+        if (ui.imageType == ImageType::Filled)
+          for (Vec2 p : ui.fillPolygon) it.polygon.push_back({p.x, 1 - p.y});
         it.position = {r.x, r.y};
         it.size = {r.width, r.height};
         it.pivot = {0, 0};
@@ -53,14 +56,27 @@ void CollectUiItems(const std::vector<UIDrawItem>& items, Vec2 uiScreen, DrawBui
         b.Add(it);
       } else if (ui.imageType == ImageType::Sliced) {
         b.AddScreenSliced(ui.sprite, r, ui.color, layer, 0, id, k);
-      } else if (ui.imageType == ImageType::Filled && !ui.fillPolygon.empty()) {
+      } else if (ui.imageType == ImageType::Filled) {
+        // An empty fill (amount 0) shows nothing.
+        if (ui.fillPolygon.empty()) continue;
         // The shown part's bounds crop the frame (exact for horizontal and vertical fills).
         float u0 = 1, v0 = 1, u1 = 0, v1 = 0;
         for (Vec2 p : ui.fillPolygon) {
           u0 = std::min(u0, p.x); u1 = std::max(u1, p.x);
           v0 = std::min(v0, p.y); v1 = std::max(v1, p.y);
         }
-        if (u1 > u0 && v1 > v0 && b.AddScreenSprite(ui.sprite, r, ui.color, layer, 0, id, ui.preserveAspect)) {
+        const bool rectangular = ui.fillPolygon.size() == 4 &&
+            std::all_of(ui.fillPolygon.begin(), ui.fillPolygon.end(), [&](Vec2 p) {
+              return (p.x == u0 || p.x == u1) && (p.y == v0 || p.y == v1);
+            });
+        if (!rectangular) {
+          // A radial fill: the whole frame, cut to the wedge (v up in the UI, y down here).
+          if (u1 > u0 && v1 > v0 && b.AddScreenSprite(ui.sprite, r, ui.color, layer, 0, id, ui.preserveAspect)) {
+            DrawItem& it = b.list().items.back();
+            it.polygon.reserve(ui.fillPolygon.size());
+            for (Vec2 p : ui.fillPolygon) it.polygon.push_back({p.x, 1 - p.y});
+          }
+        } else if (u1 > u0 && v1 > v0 && b.AddScreenSprite(ui.sprite, r, ui.color, layer, 0, id, ui.preserveAspect)) {
           DrawItem& it = b.list().items.back();
           Rect full{it.position.x, it.position.y, it.size.x, it.size.y};
           int sx = it.srcX, sy = it.srcY, sw = it.srcW, sh = it.srcH;

@@ -58,19 +58,23 @@ TEST(Screenshot, AnEmptyWorldGivesTheClearColourAndABadPathFails) {
   EXPECT_FALSE(tavro::app::RenderScreenshot(world, "/nonexistent-dir/x.png"));
 }
 
-// A UI canvas with a panel, a rich-text label (colour, size, line break, inline icons) and a
-// filled bar; writes <build>/screenshots/ui.png.
+// A UI canvas with a 9-slice panel, a rich-text label (colour, size, line break, inline icons from
+// the interface atlas), a half-filled bar, a radial timer wedge and a button; writes
+// <build>/screenshots/ui.png.
 TEST(Screenshot, UiCanvasWithRichTextAndIconsReachesThePixels) {
   eng::SpriteAtlases::Clear();
   ASSERT_GT(eng::SpriteAtlases::LoadDefault(), 0) << "build the assets_art target first";
-  // The label's icon set "Icons": frames "0" and "1" cut from the tile atlas.
-  const eng::SpriteAtlas* tiles = eng::SpriteAtlases::Find("tiles");
-  ASSERT_NE(tiles, nullptr);
-  eng::SpriteAtlas icons = *tiles;
+  // The label's icon set "Icons": frames "0".."3" are interface icons.
+  const eng::SpriteAtlas* ui = eng::SpriteAtlases::Find("ui");
+  ASSERT_NE(ui, nullptr);
+  eng::SpriteAtlas icons = *ui;
   icons.name = "Icons";
   icons.frames.clear();
-  icons.frames["0"] = *tiles->Find("item_0");
-  icons.frames["1"] = *tiles->Find("coin_box");
+  const char* iconFrames[] = {"icon_coin", "icon_star", "icon_fireball", "icon_mushroom"};
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_NE(ui->Find(iconFrames[i]), nullptr) << iconFrames[i];
+    icons.frames[std::to_string(i)] = *ui->Find(iconFrames[i]);
+  }
   eng::SpriteAtlases::Add(icons);
 
   eng::World world{eng::WorldSettings{1.0 / 60.0}};
@@ -86,32 +90,57 @@ TEST(Screenshot, UiCanvasWithRichTextAndIconsReachesThePixels) {
     rt->SetAnchoredPosition({x, y});
     return rt;
   };
-  auto* panel = rect("Panel", canvasGo->transform(), 360, 240, 1200, 600);
-  panel->gameObject()->AddComponent<eng::Image>()->color = {0.1f, 0.12f, 0.3f, 0.85f};
-  auto* label = rect("Label", panel->transform(), 40, 160, 1120, 400)->gameObject()->AddComponent<eng::Text>();
+  auto* panel = rect("Panel", canvasGo->transform(), 360, 200, 1200, 680);
+  auto* panelImage = panel->gameObject()->AddComponent<eng::Image>();
+  panelImage->sprite = "ui/panel_dark";
+  panelImage->type = eng::ImageType::Sliced;
+  auto* label = rect("Label", panel->transform(), 40, 240, 1120, 400)->gameObject()->AddComponent<eng::Text>();
   label->fontSize = 90;
-  label->text = "<size=65%>LEVEL 12</size>\nSTART <sprite=0>\n<color=#FFB400>250</color> <sprite=1> is not enough";
-  auto* bar = rect("Bar", panel->transform(), 100, 60, 1000, 60)->gameObject()->AddComponent<eng::Image>();
-  bar->sprite = "tiles/lava";
+  label->spriteAsset = "Icons";
+  label->text = "<size=65%>LEVEL 12</size>\nSTART <sprite=1><sprite=2>\n<color=#FFB400>250</color> <sprite=0> is not enough";
+  auto* barBg = rect("BarBg", panel->transform(), 100, 120, 700, 70)->gameObject()->AddComponent<eng::Image>();
+  barBg->sprite = "ui/bar_bg";
+  barBg->type = eng::ImageType::Sliced;
+  auto* bar = rect("Bar", panel->transform(), 100, 120, 700, 70)->gameObject()->AddComponent<eng::Image>();
+  bar->sprite = "ui/bar_fill_green";
   bar->type = eng::ImageType::Filled;
   bar->fillAmount = 0.5f;
+  // A countdown: the star icon shown as a wedge, two thirds left, over a dim copy.
+  auto* clockBg = rect("ClockBg", panel->transform(), 860, 60, 200, 200)->gameObject()->AddComponent<eng::Image>();
+  clockBg->sprite = "ui/icon_star";
+  clockBg->color = {1, 1, 1, 0.3f};
+  auto* clock = rect("Clock", panel->transform(), 860, 60, 200, 200)->gameObject()->AddComponent<eng::Image>();
+  clock->sprite = "ui/icon_star";
+  clock->type = eng::ImageType::Filled;
+  clock->fillMethod = eng::FillMethod::Radial360;
+  clock->fillOrigin = 2;
+  clock->fillAmount = 0.66f;
+  auto* button = rect("Button", panel->transform(), 100, 20, 400, 90)->gameObject()->AddComponent<eng::Image>();
+  button->sprite = "ui/button_green";
+  button->type = eng::ImageType::Sliced;
+  auto* buttonLabel = rect("Text", button->transform(), 0, 0, 400, 90)->gameObject()->AddComponent<eng::Text>();
+  buttonLabel->fontSize = 48;
+  buttonLabel->text = "PLAY";
   world.Tick();
 
   auto* rs = world.GetOrAddSystem<eng::RenderSystem>();
   rs->Build();
-  int texts = 0, iconRuns = 0;
-  for (const auto& it : rs->drawList().items)
+  int texts = 0, iconRuns = 0, wedges = 0;
+  for (const auto& it : rs->drawList().items) {
     if (it.kind == eng::DrawKind::Text) {
       ++texts;
       for (const auto& run : rs->drawList().texts[static_cast<std::size_t>(it.text)].runs) iconRuns += !run.sprite.empty();
       EXPECT_GE(it.sortLayer, 1);  // canvases draw above the world
     }
-  EXPECT_EQ(texts, 1);
-  EXPECT_EQ(iconRuns, 2);
+    wedges += !it.polygon.empty();
+  }
+  EXPECT_EQ(texts, 2);
+  EXPECT_EQ(iconRuns, 3);
+  EXPECT_EQ(wedges, 1);
 
   std::vector<unsigned char> rgb;
   ASSERT_TRUE(Tavro::Desktop::RenderToPixels(rs->drawList(), 1280, 720, rgb));
-  // Pixels in the label's first line (the design rect is the canvas rect scaled by 2/3) carry text:
+  // Pixels in the label's first lines (the design rect is the canvas rect scaled by 2/3) carry text:
   // some are much brighter than the panel.
   int bright = 0;
   for (int y = 200; y < 330; ++y)
