@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/ui/PointerEvents.h"
 
 namespace eng {
 class GameObject;
@@ -10,16 +11,22 @@ class GameObject;
 
 namespace Tavro {
 
-class DIsableObject : public eng::Component {
+class DIsableObject : public eng::Component, public eng::IPointerDownHandler {
  public:
   eng::Ref<eng::GameObject> owner;
   bool allowTouchBack = true;
 
+  void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
   /// Plays the tap sound and deactivates `owner` (when set).
   void Terminate();
-  /// A touch pressed on this object (the UI's pointer press).
-  void OnPointerDown();
+  /// A touch pressed on this object.
+  void OnPointerDown(const eng::PointerEventData& data) override;
+
+ private:
+  int _listener = -1;
+  bool _backPressed = false;
 };
 
 }  // namespace Tavro

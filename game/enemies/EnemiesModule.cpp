@@ -1,0 +1,51 @@
+// Registers the enemy kinds and their animation-state hooks.
+#include "game/enemies/EnemiesModule.h"
+
+#include <memory>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/StateMachineBehaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/res/ComponentRegistry.h"
+#include "game/enemies/MoveStateMachine.h"
+#include "game/enemies/MovingOnGroundMonster.h"
+#include "game/enemies/Snail.h"
+#include "game/enemies/Tortoise.h"
+#include "game/enemies/TurtleDeadSmb.h"
+
+namespace Tavro {
+
+namespace {
+
+template <class T>
+void RegisterShell(const char* name) {
+  eng::ComponentRegistry::Register<T>(name)
+      .template Base<ShellMonster>()
+      .Field("waitInShieldStateTime", &T::waitInShieldStateTime)
+      .Field("shieldedSpeed", &T::shieldedSpeed)
+      .Field("playerLayer", &T::playerLayer)
+      .Field("snailMeet", &T::snailMeet);
+}
+
+}  // namespace
+
+void RegisterEnemyKinds() {
+  eng::ComponentRegistry::RegisterEnum<Direction>({{"Right", Direction::Right}, {"Left", Direction::Left}});
+  eng::ComponentRegistry::Register<AGroundMonster>("AGroundMonster")
+      .Field("canBeKillWhenJumpOn", &AGroundMonster::canBeKillWhenJumpOn)
+      .Field("movementSpeed", &AGroundMonster::movementSpeed)
+      .Field("startDirection", &AGroundMonster::startDirection)
+      .Field("wallLayer", &AGroundMonster::wallLayer)
+      .Field("groundLayer", &AGroundMonster::groundLayer)
+      .Field("raycastLenght", &AGroundMonster::raycastLenght)
+      .Field("disappearTimeWhenDead", &AGroundMonster::disappearTimeWhenDead)
+      .Field("animator", &AGroundMonster::animator);
+  eng::ComponentRegistry::Register<MovingOnGroundMonster>("MovingOnGroundMonster").Base<AGroundMonster>();
+  eng::ComponentRegistry::Register<ShellMonster>("ShellMonster").Base<AGroundMonster>();
+  RegisterShell<Snail>("Snail");
+  RegisterShell<Tortoise>("Tortoise");
+  eng::RegisterStateHook("MoveStateMachine", [] { return std::make_unique<MoveStateMachine>(); });
+  eng::RegisterStateHook("TurtleDeadSmb", [] { return std::make_unique<TurtleDeadSmb>(); });
+}
+
+}  // namespace Tavro

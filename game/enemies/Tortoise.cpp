@@ -1,0 +1,20 @@
+// Tortoise: walks every physics step; its legs go when the withdraw animation passes its mark.
+#include "game/enemies/Tortoise.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+
+namespace Tavro {
+
+void Tortoise::FixedUpdate() { WalkStep(); }
+
+void Tortoise::WrapIntoShield(bool wrap) {
+  if (animator) animator->SetBool(ro_AnimationShieldHash, wrap);
+  if (!wrap && snailMeet) snailMeet->SetActive(true);
+}
+
+void Tortoise::DisableLeg() {
+  if (snailMeet) snailMeet->SetActive(false);
+}
+
+}  // namespace Tavro

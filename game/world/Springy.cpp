@@ -1,0 +1,21 @@
+// Springy: launches the player who lands on it.
+#include "game/world/Springy.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "game/world/LevelLinks.h"
+
+namespace Tavro {
+
+void Springy::Awake() {
+  _animator = GetComponent<eng::Animator>();
+  if (!_animator) _animator = GetComponentInChildren<eng::Animator>(true);
+  _jumpHash = eng::Animator::StringToHash("Jump");
+}
+
+void Springy::OnHit(PlayerController* playerController) {
+  if (_animator) _animator->SetTrigger(_jumpHash);
+  Links::SetGroundMovement(playerController, effectSpeed);
+}
+
+}  // namespace Tavro

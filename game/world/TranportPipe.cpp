@@ -1,0 +1,41 @@
+// TranportPipe: shrinks the player into this pipe, moves it to the target pipe and lets it out.
+#include "game/world/TranportPipe.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/CameraRig.h"
+#include "engine/tween/Tweens.h"
+#include "game/controller/PlayerController.h"
+#include "game/world/LevelLinks.h"
+
+namespace Tavro {
+
+void TranportPipe::Transport(PlayerController* playerController) {
+  if (_isTransporting || !playerController || !inside) return;
+  eng::GameObject* playerObject = Links::PlayerObject(playerController);
+  if (!playerObject) return;
+  eng::Ref<eng::CameraRig> rig(eng::CameraSystem::ActiveRig());
+  if (rig) rig->SetEnabled(false);
+  _isTransporting = true;
+  Links::KeepingState(playerController, true);
+  eng::Transform* player = playerObject->transform();
+  eng::Ref<TranportPipe> self(this);
+  eng::Ref<eng::GameObject> who(playerObject);
+  eng::Tweens::Scale(player, 0.65f, 1.0f);
+  eng::Tweens::Move(player, inside->position(), 1.5f).OnComplete([self, who, rig] {
+    if (!self || !who) return;
+    PlayerController* pc = who->GetComponent<PlayerController>();
+    Pipe* to = self->target.get();
+    eng::Transform* t = who->transform();
+    if (to && to->inside) Links::Teleport(pc, to->inside->position());
+    if (rig) rig->SetEnabled(true);
+    self->_isTransporting = false;
+    eng::Tweens::Scale(t, 1.0f, 1.0f);
+    const eng::Vec3 exit = to && to->outside ? to->outside->position() : t->position();
+    eng::Tweens::Move(t, exit, 1.5f).OnComplete([who] {
+      if (who) Links::KeepingState(who->GetComponent<PlayerController>(), false);
+    });
+  });
+}
+
+}  // namespace Tavro
