@@ -23,6 +23,7 @@ class HandEquipment;
 class Magnet;
 class GodLikeUI;
 class TranportPipe;
+class Flag;
 
 /// The player. Moves only through `Move` (called by the active movement every physics step). Other
 /// parts call Upgrade / TransformGod (pickups), Dead (hazards, enemies), ForceDead, Teleport and
@@ -142,7 +143,7 @@ class PlayerController : public eng::Component {
   eng::Routine ColorRoutine();
   eng::Routine DeadRoutine();
   eng::Routine FinishRoutine();
-  eng::Routine FlagRoutine(eng::Ref<eng::Component> flag);
+  eng::Routine FlagRoutine(eng::Ref<Flag> flag);
   eng::Routine CastleRoutine();
   void MushroomBooster();
   void SetGodlikeKeyword(bool on);

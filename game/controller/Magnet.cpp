@@ -1,0 +1,27 @@
+// The coin magnet: pulls placed coins within its radius and shrinks them on the way.
+#include "game/controller/Magnet.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Physics2D.h"
+
+namespace Tavro {
+
+namespace {
+constexpr int kPlacedCoinMask = 1 << 8;
+}  // namespace
+
+void Magnet::FixedUpdate() {
+  const eng::Vec3 centre = transform()->position();
+  eng::Physics2D::OverlapCircleNonAlloc({centre.x, centre.y}, radius, _found, kPlacedCoinMask);
+  for (eng::Collider2D* collider : _found) {
+    eng::GameObject* item = collider->gameObject();
+    if (!item->CompareTag("StableItem")) continue;
+    eng::Transform* t = item->transform();
+    t->SetPosition(eng::Vec3::MoveTowards(t->position(), centre, kPullStep));
+    const eng::Vec3 scale = t->localScale();
+    if (scale.z > kMinScale) t->SetLocalScale(scale - eng::Vec3(kShrinkStep, kShrinkStep, kShrinkStep));
+  }
+}
+
+}  // namespace Tavro
