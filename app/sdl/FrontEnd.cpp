@@ -94,7 +94,7 @@ bool RenderScreenshot(eng::World& world, const std::string& path) {
   return true;
 }
 
-int RunWindowed(eng::World& world, const Options& /*options*/) {
+int RunWindowed(eng::World& world, const Options& options) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
     std::fprintf(stderr, "tavro: cannot start SDL video: %s\n", SDL_GetError());
     return 1;
@@ -147,6 +147,9 @@ int RunWindowed(eng::World& world, const Options& /*options*/) {
     Uint64 pausedAt = 0;
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    // --frames / --seconds end a windowed run too (e.g. to take a screenshot under Xvfb).
+    long long framesRun = 0;
+    double secondsRun = 0;
     while (running) {
       if (eng::UISystem* ui = eng::UISystem::Current()) router.SetPointerSpace(ui->screenSize().x, ui->screenSize().y);
       SDL_Event e;
@@ -214,6 +217,9 @@ int RunWindowed(eng::World& world, const Options& /*options*/) {
       if (eng::Application::quitRequested()) break;
       draw.Draw(render->drawList(), box);
       SDL_RenderPresent(renderer);
+      ++framesRun;
+      secondsRun += dt;
+      if ((options.frames && framesRun >= *options.frames) || (options.seconds && secondsRun >= *options.seconds)) break;
       // Without vsync (software renderer) pace to the target rate, else to the display's.
       int fps = eng::Application::targetFrameRate();
       if (!vsync || fps > 0) {
@@ -224,13 +230,18 @@ int RunWindowed(eng::World& world, const Options& /*options*/) {
       }
     }
   }
+  int code = 0;
+  if (!options.screenshot.empty() && !RenderScreenshot(world, options.screenshot)) {
+    std::fprintf(stderr, "tavro: could not render a screenshot to %s\n", options.screenshot.c_str());
+    code = 1;
+  }
   eng::Haptics::SetBackend(nullptr);
   // Sources stop on the null device from here on (the quit that follows destroys them).
   eng::Audio::SetDevice(nullptr);
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   SDL_Quit();
-  return 0;
+  return code;
 }
 
 }  // namespace tavro::app

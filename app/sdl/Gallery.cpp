@@ -12,6 +12,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/res/AssetError.h"
+#include "engine/res/Resources.h"
+#include "engine/res/TiledLevel.h"
 
 namespace Tavro::Desktop {
 namespace {
@@ -117,13 +120,38 @@ int BuildGallery() {
   return placed;
 }
 
+eng::GameObject* BuildTestMap() {
+  const std::string file = eng::Resources::FindFile(kTestMapResource, {".tmj"});
+  if (file.empty())
+    throw eng::AssetError(std::string(kTestMapResource) + ".tmj", "", "", "not found under any resource root");
+  // The map's classes are the gallery's own sprite-only prefabs, not the game's.
+  const std::string previous = eng::TiledLevel::PrefabFolder();
+  eng::TiledLevel::SetPrefabFolder("Gallery");
+  try {
+    eng::GameObject* root = eng::TiledLevel::BuildMap(file);
+    eng::TiledLevel::SetPrefabFolder(previous);
+    return root;
+  } catch (...) {
+    eng::TiledLevel::SetPrefabFolder(previous);
+    throw;
+  }
+}
+
 void RegisterGalleryScene() {
   eng::SceneManager::RegisterSceneName(kGallerySceneName);
+  eng::SceneManager::RegisterSceneName(kTestMapSceneName);
   eng::SceneManager::RegisterBuilder([](const std::string& name) {
-    if (name != kGallerySceneName) return false;
-    EnsureAtlasesLoaded();
-    BuildGallery();
-    return true;
+    if (name == kGallerySceneName) {
+      EnsureAtlasesLoaded();
+      BuildGallery();
+      return true;
+    }
+    if (name == kTestMapSceneName) {
+      EnsureAtlasesLoaded();
+      BuildTestMap();
+      return true;
+    }
+    return false;
   });
 }
 

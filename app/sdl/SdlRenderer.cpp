@@ -203,6 +203,13 @@ void SdlRenderer::DrawSprite(const eng::DrawItem& it, const Letterbox& box) {
   SDL_Rect src{it.srcX, it.srcY, it.srcW, it.srcH};
   const SDL_Rect* srcp = (it.srcW > 0 && it.srcH > 0) ? &src : nullptr;
   ++_drawn;
+  if (it.rotation == 0.0f) {
+    // Unturned quads are snapped edge by edge to whole pixels, so neighbouring tiles meet without
+    // seams or overlaps at any zoom and camera position.
+    const float x0 = std::round(dst.x), y0 = std::round(dst.y);
+    dst = {x0, y0, std::round(dst.x + dst.w) - x0, std::round(dst.y + dst.h) - y0};
+    if (dst.w <= 0 || dst.h <= 0) return;
+  }
   if (it.rotation == 0.0f && !it.flipX && !it.flipY) {
     SDL_RenderCopyF(_renderer, tex, srcp, &dst);
     return;

@@ -108,6 +108,16 @@ SpriteAtlas SpriteAtlas::Load(const std::string& jsonPath) {
   a.pixelsPerUnit = root.value("pixelsPerUnit", root.value("ppu", 64.0f));
   if (a.pixelsPerUnit <= 0) Fail(jsonPath, "pixelsPerUnit", "expected a positive number");
 
+  if (auto g = root.find("grid"); g != root.end()) {
+    if (!g->is_object()) Fail(jsonPath, "grid", "expected {columns, cellWidth, cellHeight, margin, spacing}");
+    a.grid.columns = IntField(*g, "columns", jsonPath, "grid");
+    a.grid.cellWidth = IntField(*g, "cellWidth", jsonPath, "grid");
+    a.grid.cellHeight = IntField(*g, "cellHeight", jsonPath, "grid");
+    a.grid.margin = g->contains("margin") ? IntField(*g, "margin", jsonPath, "grid") : 0;
+    a.grid.spacing = g->contains("spacing") ? IntField(*g, "spacing", jsonPath, "grid") : 0;
+    if (a.grid.columns <= 0 || a.grid.cellWidth <= 0 || a.grid.cellHeight <= 0)
+      Fail(jsonPath, "grid", "expected positive columns, cellWidth and cellHeight");
+  }
   auto frames = root.find("frames");
   if (frames == root.end()) Fail(jsonPath, "frames", "expected the frame index");
   if (frames->is_object()) {

@@ -36,6 +36,14 @@ struct SpriteClip {
   bool loop = true;
 };
 
+/// The cell layout of a grid atlas (a level editor tile set): tile size, margin and spacing in page
+/// pixels. columns 0: not a grid atlas.
+struct AtlasGrid {
+  int columns = 0;
+  int cellWidth = 0, cellHeight = 0;
+  int margin = 0, spacing = 0;
+};
+
 /// One atlas: its page image and frame index. Skin variants are atlases with the same frame names
 /// on differently coloured pages.
 class SpriteAtlas {
@@ -49,6 +57,8 @@ class SpriteAtlas {
   float pixelsPerUnit = 64.0f;
   std::map<std::string, SpriteFrame> frames;
   std::map<std::string, SpriteClip> clips;
+  /// Cell layout when the index has a "grid" (tile atlases).
+  AtlasGrid grid;
 
   /// Reads an atlas index. Throws AtlasError naming the file and key for anything malformed.
   static SpriteAtlas Load(const std::string& jsonPath);

@@ -3,9 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/res/TileLayer.h"
 
 namespace eng {
@@ -18,6 +23,39 @@ const TilesetInfo* TilesetFor(const std::vector<TilesetInfo>& sets, std::uint32_
     if (static_cast<std::uint32_t>(t.firstGid) <= gid && (!best || t.firstGid > best->firstGid)) best = &t;
   return best;
 }
+// Where a tileset's pixels come from: its image file, or a loaded atlas page of the same name.
+struct TileSource {
+  std::string texture;
+  int margin = 0, spacing = 0, cellW = 32, cellH = 32;
+};
+
+bool FileExists(const std::string& path) {
+  // Asked once per tileset image per run: maps are not rewritten while they are shown.
+  static std::map<std::string, bool> known;
+  auto it = known.find(path);
+  if (it == known.end()) {
+    std::error_code ec;
+    it = known.emplace(path, std::filesystem::is_regular_file(path, ec)).first;
+  }
+  return it->second;
+}
+
+TileSource SourceFor(const TilesetInfo& ts) {
+  TileSource src{"file:" + ts.image, ts.margin, ts.spacing, ts.tileWidth, ts.tileHeight};
+  if (FileExists(ts.image)) return src;
+  // A tileset drawn on one of the game's atlas pages (e.g. "tiles_editor.png", which the build writes
+  // to its own folder) is taken from the loaded atlas. An editor page ("<name>_editor") is drawn from
+  // the full-resolution "<name>" page when that is the same grid.
+  std::string stem = std::filesystem::path(ts.image).stem().string();
+  const std::string suffix = "_editor";
+  if (stem.size() > suffix.size() && stem.compare(stem.size() - suffix.size(), suffix.size(), suffix) == 0)
+    if (const SpriteAtlas* full = SpriteAtlases::Find(stem.substr(0, stem.size() - suffix.size()));
+        full && full->grid.columns == ts.columns)
+      return {full->name, full->grid.margin, full->grid.spacing, full->grid.cellWidth, full->grid.cellHeight};
+  if (const SpriteAtlas* page = SpriteAtlases::Find(stem)) src.texture = page->name;
+  return src;
+}
+
 }  // namespace
 
 void CollectTileLayer(const TileLayer& layer, DrawBuilder& b, std::uint64_t sourceId) {
@@ -31,6 +69,9 @@ void CollectTileLayer(const TileLayer& layer, DrawBuilder& b, std::uint64_t sour
   int r1 = std::min(layer.height - 1, static_cast<int>(std::ceil(static_cast<float>(layer.height) - (v.y - origin.y))));
   const float ppu = b.pixelsPerUnit();
   const float z = layer.transform()->position().z;
+  std::vector<TileSource> sources;
+  sources.reserve(layer.tilesets->size());
+  for (const TilesetInfo& t : *layer.tilesets) sources.push_back(SourceFor(t));
   for (int r = r0; r <= r1; ++r)
     for (int c = c0; c <= c1; ++c) {
       std::uint32_t raw = layer.GidAt(c, r);
@@ -40,13 +81,14 @@ void CollectTileLayer(const TileLayer& layer, DrawBuilder& b, std::uint64_t sour
       if (!ts || ts->image.empty() || ts->columns <= 0) continue;
       int local = static_cast<int>(gid) - ts->firstGid;
       if (ts->tileCount > 0 && local >= ts->tileCount) continue;
+      const TileSource& src = sources[static_cast<std::size_t>(ts - layer.tilesets->data())];
       DrawItem it;
       it.kind = DrawKind::Sprite;
-      it.texture = "file:" + ts->image;
-      it.srcX = ts->margin + (local % ts->columns) * (ts->tileWidth + ts->spacing);
-      it.srcY = ts->margin + (local / ts->columns) * (ts->tileHeight + ts->spacing);
-      it.srcW = ts->tileWidth;
-      it.srcH = ts->tileHeight;
+      it.texture = src.texture;
+      it.srcX = src.margin + (local % ts->columns) * (src.cellW + src.spacing);
+      it.srcY = src.margin + (local / ts->columns) * (src.cellH + src.spacing);
+      it.srcW = src.cellW;
+      it.srcH = src.cellH;
       // A tile is one world unit wide; taller tiles stand on their cell's bottom edge, as in Tiled.
       float w = static_cast<float>(ts->tileWidth) / 32.0f * ppu, h = static_cast<float>(ts->tileHeight) / 32.0f * ppu;
       Vec2 bottomLeft = b.ToScreen({origin.x + static_cast<float>(c), origin.y + static_cast<float>(layer.height - r - 1)});
