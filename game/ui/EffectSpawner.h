@@ -6,25 +6,12 @@
 #include <map>
 #include <string>
 
-#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
 #include "game/ui/Feedback.h"
 
 namespace Tavro {
-
-/// The component an effect template carries: on its first activation it gives its object a
-/// ParticleSystem playing `definitionPath` (pooled copies replay on every activation).
-class EffectCopy : public eng::Component {
- public:
-  std::string KindName() const override { return "EffectCopy"; }
-  void Awake() override;
-  /// "FX/..." resource path.
-  std::string definitionPath;
-  /// Main duration of the effect in seconds (0 before Awake or without a definition).
-  float Duration() const;
-};
 
 /// Static service. Templates live, inactive, under a hidden object kept across scene loads.
 /// Main thread only.

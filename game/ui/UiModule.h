@@ -3,7 +3,7 @@
 
 namespace Tavro {
 
-/// Registers AudioWrapper, EffectCopy, FlyResource, ResourceFlyManager, FloatingText and GameInit
+/// Registers AudioWrapper, FlyResource, ResourceFlyManager, FloatingText and GameInit
 /// with eng::ComponentRegistry (once per process).
 void RegisterFeedbackKinds();
 

@@ -1,0 +1,72 @@
+// The scene's music and effect players.
+#include "game/ui/AudioWrapper.h"
+
+#include "engine/core/GameObject.h"
+#include "game/ui/AudioHandler.h"
+
+namespace Tavro {
+
+namespace {
+// The clip may be named after Awake (a wrapper made in code); take it up when music starts.
+eng::AudioSource* MusicWithClip(eng::AudioSource* music, const std::string& musicClip) {
+  if (music && !music->clip && !musicClip.empty()) {
+    music->clipPath = musicClip;
+    music->clip = eng::AudioClips::Load(musicClip);
+  }
+  return music;
+}
+}  // namespace
+
+void AudioWrapper::Awake() {
+  Singleton::Awake();
+  if (!_musicSource.get()) {
+    auto* source = gameObject()->AddComponent<eng::AudioSource>();
+    source->loop = true;
+    if (!musicClip.empty()) {
+      source->clipPath = musicClip;
+      source->clip = eng::AudioClips::Load(musicClip);
+    }
+    _musicSource = source;
+  }
+  if (!_audioSource.get()) _audioSource = gameObject()->AddComponent<eng::AudioSource>();
+}
+
+void AudioWrapper::Start() { PlayMusic(); }
+
+void AudioWrapper::PlayMusic() {
+  if (!AudioHandler::IsMusicEnabled()) return;
+  if (auto* music = MusicWithClip(_musicSource.get(), musicClip)) {
+    music->SetVolume(kMusicVolume);
+    music->Play();
+  }
+}
+
+void AudioWrapper::StopMusic() {
+  if (auto* music = _musicSource.get()) music->Stop();
+  AudioHandler::EnableMusic(false);
+}
+
+void AudioWrapper::JustStopMusic() {
+  if (auto* music = _musicSource.get()) music->Stop();
+}
+
+void AudioWrapper::ReplayMusic() {
+  if (auto* music = MusicWithClip(_musicSource.get(), musicClip)) {
+    music->SetVolume(kMusicVolume);
+    music->Play();
+  }
+  AudioHandler::EnableMusic(true);
+}
+
+void AudioWrapper::PlaySFX(SFX sfx) {
+  if (!AudioHandler::IsSFXEnabled()) return;
+  auto it = cacheClips.find(sfx);
+  if (it == cacheClips.end()) {
+    const std::string name = SFXName(sfx);
+    it = cacheClips.emplace(sfx, name.empty() ? nullptr : eng::AudioClips::Load("Audio/" + name)).first;
+  }
+  if (!it->second) return;
+  if (auto* source = _audioSource.get()) source->PlayOneShot(it->second.get());
+}
+
+}  // namespace Tavro

@@ -1,0 +1,58 @@
+// Registration of the feedback and start-up components.
+#include "game/ui/UiModule.h"
+
+#include "engine/res/ComponentRegistry.h"
+#include "game/ui/AudioWrapper.h"
+#include "game/ui/FloatingText.h"
+#include "game/ui/FlyResource.h"
+#include "game/ui/GameInit.h"
+#include "game/ui/ResourceFlyManager.h"
+
+namespace Tavro {
+
+void RegisterFeedbackKinds() {
+  using eng::ComponentRegistry;
+  if (ComponentRegistry::Find("GameInit")) return;
+  ComponentRegistry::Register<GameInit>("GameInit")
+      .Field("_set", &GameInit::_set)
+      .Field("targetFrameRate", &GameInit::targetFrameRate);
+  ComponentRegistry::Register<AudioWrapper>("AudioWrapper")
+      .Field("musicClip", &AudioWrapper::musicClip)
+      .Field("_musicSource", &AudioWrapper::_musicSource)
+      .Field("_audioSource", &AudioWrapper::_audioSource);
+  ComponentRegistry::Register<FlyResource>("FlyResource")
+      .Field("image", &FlyResource::image)
+      .Field("targetEndScale", &FlyResource::targetEndScale)
+      .Field("targetOriginalScale", &FlyResource::targetOriginalScale)
+      .Field("scaleTime", &FlyResource::scaleTime);
+  // Pairs are authored as two lists of the same length: the icon templates and their counters.
+  ComponentRegistry::Register<ResourceFlyManager>("ResourceFlyManager")
+      .Field("maxSpawnTime", &ResourceFlyManager::maxSpawnTime)
+      .Property<std::vector<eng::Ref<FlyResource>>>(
+          "PairsFlyResource",
+          [](const ResourceFlyManager& m) {
+            std::vector<eng::Ref<FlyResource>> out;
+            for (const auto& p : m.Pairs) out.push_back(p.FlyResource);
+            return out;
+          },
+          [](ResourceFlyManager& m, std::vector<eng::Ref<FlyResource>> icons) {
+            if (m.Pairs.size() < icons.size()) m.Pairs.resize(icons.size());
+            for (std::size_t i = 0; i < icons.size(); ++i) m.Pairs[i].FlyResource = icons[i];
+          })
+      .Property<std::vector<eng::Ref<eng::Image>>>(
+          "PairsTarget",
+          [](const ResourceFlyManager& m) {
+            std::vector<eng::Ref<eng::Image>> out;
+            for (const auto& p : m.Pairs) out.push_back(p.Target);
+            return out;
+          },
+          [](ResourceFlyManager& m, std::vector<eng::Ref<eng::Image>> targets) {
+            if (m.Pairs.size() < targets.size()) m.Pairs.resize(targets.size());
+            for (std::size_t i = 0; i < targets.size(); ++i) m.Pairs[i].Target = targets[i];
+          });
+  ComponentRegistry::Register<FloatingText>("FloatingText")
+      .Field("cam", &FloatingText::cam)
+      .Field("textTemplate", &FloatingText::textTemplate);
+}
+
+}  // namespace Tavro

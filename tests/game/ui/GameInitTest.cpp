@@ -1,0 +1,85 @@
+// The first scene's start-up: sheets on activation, then frame rate, switches, effect templates,
+// the debug log off and the social SDK, once per process.
+#include "UiTestSupport.h"
+#include "engine/core/GameObject.h"
+#include "game/data/DesignSheets.h"
+#include "game/data/GameSaver.h"
+#include "game/ui/AudioHandler.h"
+#include "game/ui/EffectSpawner.h"
+#include "game/ui/GameInit.h"
+#include "services/social/SocialSdk.h"
+
+namespace Tavro::Testing {
+namespace {
+
+class StartUp : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    GameInit::ResetForTests();
+    Services::SocialSdk::Reset();
+    Deserializer::Clear();
+    eng::Debug::SetSink([this](eng::LogLevel, std::string_view text) { lines.emplace_back(text); });
+  }
+  void TearDown() override {
+    eng::Debug::SetSink(nullptr);
+    Deserializer::Clear();
+    UiTest::TearDown();
+  }
+  std::vector<std::string> lines;
+};
+
+TEST_F(StartUp, RunsItsStepsInOrderBeforeTheFirstFrame) {
+  eng::StoredSettings::SetInt(StoredKeys::kMusic, 0);
+  eng::StoredSettings::SetInt(StoredKeys::kVibrate, 0);
+  AudioHandler::EnableSFX(false);
+  eng::StoredSettings::SetInt(StoredKeys::kSfx, 1);
+  eng::Application::SetTargetFrameRate(30);
+
+  auto* init = eng::GameObject::Create("Init")->AddComponent<GameInit>();
+  EXPECT_TRUE(GameInit::SheetsLoaded());
+  EXPECT_EQ(SkinSheet::GetDictionary().size(), 8u) << "sheets are filed on activation";
+  EXPECT_TRUE(eng::Debug::IsEnabled()) << "nothing else before the first frame";
+  EXPECT_FALSE(Services::SocialSdk::IsInitialized());
+
+  Frames(1);
+  EXPECT_EQ(eng::Application::targetFrameRate(), init->targetFrameRate);
+  EXPECT_FALSE(AudioHandler::IsMusicEnabled());
+  EXPECT_TRUE(AudioHandler::IsSFXEnabled());
+  EXPECT_FALSE(VibrationHandler::IsVibrationEnabled());
+  EXPECT_FALSE(eng::Debug::IsEnabled());
+  EXPECT_TRUE(Services::SocialSdk::IsInitialized());
+  for (const auto& l : lines) {
+    EXPECT_EQ(l.find("Social SDK init complete"), std::string::npos) << "the log was off before the social start";
+    EXPECT_EQ(l.find("On FB initialized"), std::string::npos);
+  }
+  Frames(13);
+  EXPECT_EQ(EffectSpawner::ReadyCount(), 13) << "the effect routine survives on its own holder";
+}
+
+TEST_F(StartUp, HappensOncePerProcessAndReportsABrokenSheet) {
+  auto* first = eng::GameObject::Create("Init")->AddComponent<GameInit>();
+  Frames(1);
+  eng::Debug::SetEnabled(true);
+  eng::Destroy(first->gameObject());
+  Frames(1);
+  auto* second = eng::GameObject::Create("Init")->AddComponent<GameInit>();
+  second->_set = "Sheets/Missing";
+  Frames(1);
+  EXPECT_EQ(SkinSheet::GetDictionary().size(), 8u);
+  EXPECT_TRUE(eng::Debug::IsEnabled()) << "the second start-up does nothing";
+
+  GameInit::ResetForTests();
+  Deserializer::Clear();
+  auto* broken = eng::GameObject::Create("Init");
+  broken->SetActive(false);
+  broken->AddComponent<GameInit>()->_set = "Sheets/Missing";
+  broken->SetActive(true);
+  EXPECT_TRUE(SkinSheet::GetDictionary().empty());
+  bool reported = false;
+  for (const auto& l : lines) reported |= l.find("Sheets/Missing") != std::string::npos;
+  EXPECT_TRUE(reported);
+}
+
+}  // namespace
+}  // namespace Tavro::Testing
