@@ -16,6 +16,8 @@ namespace {
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
+eng::Color Times(const eng::Color& a, const eng::Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
 void Modulate(SDL_Texture* t, const eng::Color& c, eng::BlendMode blend) {
   SDL_SetTextureColorMod(t, Byte(c.r), Byte(c.g), Byte(c.b));
   SDL_SetTextureAlphaMod(t, Byte(c.a));
@@ -321,7 +323,8 @@ void SdlRenderer::DrawText(const eng::DrawItem& it, const eng::TextBlock& block,
       if (p.icon) {
         eng::SpriteRef ref = eng::SpriteAtlases::Resolve(p.run->sprite);
         if (SDL_Texture* tex = ref ? AtlasTexture(ref.atlas->name) : nullptr) {
-          Modulate(tex, eng::Color{1, 1, 1, it.color.a}, eng::BlendMode::Alpha);
+          // The item colour (selectable tint, group alpha) dims icons like the words around them.
+          Modulate(tex, Times(p.run->color, it.color), eng::BlendMode::Alpha);
           SDL_Rect src{ref.frame->x, ref.frame->y, ref.frame->w, ref.frame->h};
           float ih = p.h * 0.94f;
           SDL_FRect dst{box.x + x * scale, box.y + (top + (p.h - ih) * 0.4f) * scale, p.w * scale, ih * scale};
@@ -342,9 +345,7 @@ void SdlRenderer::DrawText(const eng::DrawItem& it, const eng::TextBlock& block,
               SDL_RenderCopyF(_renderer, o->texture, nullptr, &dst);
             }
           if (const TextTexture* t = RunTexture(text, size, p.run->bold, 0)) {
-            eng::Color c = p.run->color;
-            c.a *= it.color.a;
-            Modulate(t->texture, c, eng::BlendMode::Alpha);
+            Modulate(t->texture, Times(p.run->color, it.color), eng::BlendMode::Alpha);
             SDL_FRect dst{box.x + x * scale, box.y + top * scale, static_cast<float>(t->w), static_cast<float>(t->h)};
             SDL_RenderCopyF(_renderer, t->texture, nullptr, &dst);
             ++_drawn;

@@ -99,6 +99,7 @@ void CollectUiItems(const std::vector<UIDrawItem>& items, Vec2 uiScreen, DrawBui
           d.lineBreak = true;
         } else if (run.kind == TextRun::Kind::Sprite) {
           d.sprite = ui.spriteAsset + "/" + std::to_string(run.spriteIndex);
+          if (ui.tintSprites) d.color = run.color;  // else icons keep their own colours
         } else {
           d.text = run.text;
           d.color = run.color;

@@ -1,5 +1,5 @@
-// Filled UI images reach the pixels as the part they show: a radial fill is a wedge, an empty fill
-// nothing, a horizontal fill a cropped bar.
+// UI images and labels as they reach the pixels: a radial fill is a wedge, an empty fill
+// nothing, a horizontal fill a cropped bar; a label's tint colours its words.
 #include <gtest/gtest.h>
 
 #include "app/sdl/Screenshot.h"
@@ -62,5 +62,39 @@ TEST(RadialFill, FillsDrawTheShownPartOnly) {
     EXPECT_EQ(red(740, 260), c.tr) << what;
     EXPECT_EQ(red(540, 460), c.bl) << what;
     EXPECT_EQ(red(740, 460), c.br) << what;
+  }
+}
+
+// A label's tint (a disabled or pressed button) colours its words.
+TEST(TextTint, TheItemColourMultipliesTheRuns) {
+  for (bool tinted : {false, true}) {
+    eng::World world{eng::WorldSettings{1.0 / 60.0}};
+    auto* canvasGo = eng::GameObject::Create("Canvas");
+    canvasGo->AddComponent<eng::Canvas>();
+    eng::UISystem::Current()->SetScreenSize({1280, 720});
+    auto* rt = eng::GameObject::Create("Label", canvasGo->transform())->AddComponent<eng::RectTransform>();
+    rt->SetAnchors({0, 0}, {0, 0});
+    rt->SetPivot({0, 0});
+    rt->SetSizeDelta({1280, 720});
+    auto* label = rt->gameObject()->AddComponent<eng::Text>();
+    label->fontSize = 300;
+    label->text = "<color=#FFFFFF>MM</color>";
+    if (tinted) label->SetTint({0, 0, 1, 1});
+    world.Tick();
+    auto* rs = world.GetOrAddSystem<eng::RenderSystem>();
+    rs->Build();
+    std::vector<unsigned char> rgb;
+    ASSERT_TRUE(Tavro::Desktop::RenderToPixels(rs->drawList(), 1280, 720, rgb));
+    int white = 0, blue = 0;
+    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
+      white += rgb[i] > 200 && rgb[i + 1] > 200 && rgb[i + 2] > 200;
+      blue += rgb[i] < 40 && rgb[i + 1] < 40 && rgb[i + 2] > 200;
+    }
+    if (tinted) {
+      EXPECT_EQ(white, 0);
+      EXPECT_GT(blue, 5000);
+    } else {
+      EXPECT_GT(white, 5000);
+    }
   }
 }
