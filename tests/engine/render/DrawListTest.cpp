@@ -161,3 +161,51 @@ TEST_F(DrawListOrder, TileLayersDrawTheirNonEmptyCellsFromTheTopRowDown) {
   layer->visible = false;
   EXPECT_TRUE(Build().items.empty());
 }
+
+TEST_F(DrawListOrder, MissingTilesetImagesDrawFromTheAtlasPageOfTheSameName) {
+  SpriteAtlas full;  // the game's tile page: 64 px cells, margin 1, spacing 4
+  full.name = "terrain";
+  full.grid = {4, 64, 64, 1, 4};
+  full.frames["a"] = {"a", 1, 1, 64, 64, 0.5f, 0.5f, {0, 0, 0, 0}};
+  SpriteAtlases::Add(full);
+  SpriteAtlas editor = full;  // the same grid at 32 px for the level editor
+  editor.name = "terrain_editor";
+  editor.grid = {4, 32, 32, 1, 4};
+  SpriteAtlases::Add(editor);
+  SpriteAtlas other = full;  // an editor page whose full page has another layout
+  other.name = "props";
+  other.grid = {8, 64, 64, 1, 4};
+  SpriteAtlases::Add(other);
+  struct Case {
+    const char* image;
+    int columns;
+    std::string texture;
+    int srcX, srcW;
+  } cases[] = {
+      {"/maps/terrain_editor.png", 4, "terrain", 1 + 68, 64},       // sharp: the full page's cells
+      {"/maps/terrain.png", 4, "terrain", 1 + 36, 32},              // named page, the map's own cells
+      {"/maps/props_editor.png", 4, "file:/maps/props_editor.png", 1 + 36, 32},  // grids differ: as written
+      {"/maps/unknown.png", 4, "file:/maps/unknown.png", 1 + 36, 32},
+  };
+  for (const Case& c : cases) {
+    auto sets = std::make_shared<std::vector<TilesetInfo>>();
+    TilesetInfo ts;
+    ts.image = c.image;
+    ts.columns = c.columns;
+    ts.margin = 1;
+    ts.spacing = 4;
+    sets->push_back(ts);
+    auto* layer = GameObject::Create("Ground")->AddComponent<TileLayer>();
+    layer->width = layer->height = 1;
+    layer->tilesets = sets;
+    layer->gids = {2};
+    const DrawList& l = Build();
+    ASSERT_EQ(l.items.size(), 1u) << c.image;
+    EXPECT_EQ(l.items[0].texture, c.texture) << c.image;
+    EXPECT_EQ(l.items[0].srcX, c.srcX) << c.image;
+    EXPECT_EQ(l.items[0].srcW, c.srcW) << c.image;
+    EXPECT_FLOAT_EQ(l.items[0].size.x, 64) << c.image;  // one world unit whatever the page
+    Destroy(layer->gameObject());
+    world.Tick();
+  }
+}
