@@ -2,7 +2,11 @@
 // the debug log off and the social SDK, once per process.
 #include "UiTestSupport.h"
 #include "engine/core/GameObject.h"
+#include "engine/res/TiledLevel.h"
 #include "game/data/DesignSheets.h"
+#include "game/data/GameDataHandler.h"
+#include "game/data/GameProgress.h"
+#include "game/ui/ResourceFlyManager.h"
 #include "game/data/GameSaver.h"
 #include "game/ui/AudioHandler.h"
 #include "game/ui/EffectSpawner.h"
@@ -79,6 +83,28 @@ TEST_F(StartUp, HappensOncePerProcessAndReportsABrokenSheet) {
   bool reported = false;
   for (const auto& l : lines) reported |= l.find("Sheets/Missing") != std::string::npos;
   EXPECT_TRUE(reported);
+}
+
+TEST_F(StartUp, FirstSceneFileHoldsTheStartUpTheDataHandlerAndTheIconManager) {
+  GameProgress::ForgetLoaded();
+  eng::TiledLevel::BuildSceneFile(TAVRO_SOURCE_DIR "/assets/scenes/Init.json");
+  ASSERT_TRUE(GameInit::SheetsLoaded());
+  Frames(3);
+  ASSERT_NE(eng::FindObjectOfType<GameDataHandler>(), nullptr);
+  GameDataHandler* data = GameDataHandler::Instance();
+  EXPECT_TRUE(data->IsLoaded());
+  EXPECT_EQ(data->TotalSkins(), 8);
+  EXPECT_TRUE(data->IsSkinUnlocked(0));
+  EXPECT_EQ(data->GetCoin(), 100);
+  auto* fly = ResourceFlyManager::Instance();
+  ASSERT_EQ(fly->Pairs.size(), 3u);
+  for (const auto& pair : fly->Pairs) {
+    ASSERT_NE(pair.FlyResource.get(), nullptr);
+    EXPECT_FALSE(pair.FlyResource->gameObject()->activeSelf()) << "icon templates stay inactive";
+  }
+  Frames(12);
+  EXPECT_EQ(EffectSpawner::ReadyCount(), 13);
+  GameProgress::ForgetLoaded();
 }
 
 }  // namespace

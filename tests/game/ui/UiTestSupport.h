@@ -20,6 +20,7 @@
 #include "engine/res/Resources.h"
 #include "engine/store/StoredSettings.h"
 #include "engine/ui/UIComponents.h"
+#include "game/data/DataModule.h"
 #include "game/ui/UiModule.h"
 
 namespace Tavro::Testing {
@@ -69,6 +70,7 @@ class UiTest : public ::testing::Test {
       eng::RegisterAudioKinds();
       eng::RegisterUIComponents();
       RegisterFeedbackKinds();
+      RegisterDataKinds();
     }
     eng::Resources::SetRoots({TAVRO_SOURCE_DIR "/assets/resources"});
     eng::Audio::SetDevice(nullptr);
