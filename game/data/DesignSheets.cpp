@@ -88,7 +88,8 @@ SerializableSet SerializableSet::FromJsonText(const std::string& text, const std
   } catch (const nlohmann::json::parse_error& e) {
     throw SheetError(file + ": not JSON: " + e.what());
   }
-  if (!root.is_object()) throw SheetError(file + ": expected an object with the sheets Skin, Shop, LuckyWheel, Booster, Gift");
+  if (!root.is_object())
+    throw SheetError(file + ": expected an object with the sheets Skin, Shop, LuckyWheel, Booster, Gift");
   for (auto it = root.begin(); it != root.end(); ++it) {
     static const std::set<std::string> kSheets = {"Skin", "Shop", "LuckyWheel", "Booster", "Gift"};
     if (!kSheets.count(it.key())) throw SheetError(file + ": unknown sheet '" + it.key() + "'");
@@ -143,7 +144,9 @@ SerializableSet SerializableSet::FromJsonText(const std::string& text, const std
 
 SerializableSet SerializableSet::Load(const std::string& resourcePath) {
   auto asset = eng::Resources::Load<eng::TextAsset>(resourcePath);
-  if (!asset) throw SheetError("Design sheets '" + resourcePath + "': no such resource (expected " + resourcePath + ".json under a resource root)");
+  if (!asset)
+    throw SheetError("Design sheets '" + resourcePath + "': no such resource (expected " + resourcePath +
+                     ".json under a resource root)");
   return FromJsonText(asset->text, asset->file);
 }
 

@@ -111,7 +111,8 @@ void GameProgress::NextLevel() {
 
 void GameProgress::Save() {
   const auto& list = Levels();
-  for (std::size_t i = 0; i < list.size(); ++i) GameSaver::SetString(LevelKey(static_cast<int>(i)), ToJsonText(list[i]));
+  for (std::size_t i = 0; i < list.size(); ++i)
+    GameSaver::SetString(LevelKey(static_cast<int>(i)), ToJsonText(list[i]));
   GameSaver::Flush();
   GameSaver::SetString(StoredKeys::kResource, ToJsonText(Res()));
   GameSaver::Flush();

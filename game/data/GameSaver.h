@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace Tavro {
 
@@ -43,6 +44,11 @@ class GameSaver {
   /// Keeps `text`, found under `key` but unreadable as its record, under the first free key of
   /// `key` + "_Unreadable", "_Unreadable2", ... and writes the reason to the debug log. Returns the
   /// backup key.
+  /// The completed tutorial step ids under "TutorialServices.Verify", in the order completed. The
+  /// text is each decimal id followed by '|'; empty pieces are skipped, and a piece that is not a
+  /// number is skipped with a debug-log line naming it.
+  static std::vector<int> GetTutorialSteps();
+  static void SetTutorialSteps(const std::vector<int>& steps);
   static std::string BackUpUnreadable(const std::string& key, const std::string& text, const std::string& reason);
 };
 

@@ -22,7 +22,8 @@ eng::GameObject* FloatingText::Spawn(const std::string& text, eng::Vec3 position
   const eng::UISystem* ui = eng::UISystem::Current();
   const eng::Vec2 uiPoint = ui ? ui->ScreenToWorld(screen) : screen;
   auto& pool = eng::ObjectPool::Current();
-  eng::GameObject* copy = pool.Spawn(label->gameObject(), {uiPoint.x, uiPoint.y, 0}, eng::Quat::Identity(), transform());
+  eng::GameObject* copy =
+      pool.Spawn(label->gameObject(), {uiPoint.x, uiPoint.y, 0}, eng::Quat::Identity(), transform());
   if (!copy) return nullptr;
   if (auto* t = copy->GetComponent<eng::Text>()) t->text = text;
   auto* rect = copy->GetComponent<eng::RectTransform>();

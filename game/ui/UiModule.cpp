@@ -1,8 +1,12 @@
 // Registration of the feedback and start-up components.
 #include "game/ui/UiModule.h"
 
+#include "engine/core/Application.h"
+#include "engine/core/Diagnostics.h"
 #include "engine/res/ComponentRegistry.h"
+#include "game/ui/AudioHandler.h"
 #include "game/ui/AudioWrapper.h"
+#include "game/ui/EffectSpawner.h"
 #include "game/ui/FloatingText.h"
 #include "game/ui/FlyResource.h"
 #include "game/ui/GameInit.h"
@@ -12,6 +16,14 @@ namespace Tavro {
 
 void RegisterFeedbackKinds() {
   using eng::ComponentRegistry;
+  eng::Diagnostics::RegisterSection("feedback", [] {
+    return nlohmann::json{{"music", AudioHandler::IsMusicEnabled()},
+                          {"sfx", AudioHandler::IsSFXEnabled()},
+                          {"vibration", VibrationHandler::IsVibrationEnabled()},
+                          {"effectsReady", EffectSpawner::ReadyCount()},
+                          {"startedUp", GameInit::SheetsLoaded()},
+                          {"targetFrameRate", eng::Application::targetFrameRate()}};
+  });
   if (ComponentRegistry::Find("GameInit")) return;
   ComponentRegistry::Register<GameInit>("GameInit")
       .Field("_set", &GameInit::_set)

@@ -27,7 +27,9 @@ class Handler : public DataTest {
   }
   // Records every value raised by an event while alive.
   struct Recorder {
-    explicit Recorder(eng::Event<int>& e) : event(e) { id = e.Add([this](int v) { values.push_back(v); }); }
+    explicit Recorder(eng::Event<int>& e) : event(e) {
+      id = e.Add([this](int v) { values.push_back(v); });
+    }
     ~Recorder() { event.Remove(id); }
     eng::Event<int>& event;
     eng::SubscriptionId id;
@@ -45,8 +47,9 @@ class Handler : public DataTest {
 };
 
 TEST_F(Handler, SkinCollectionAndGiftLoadInTheFirstFramesResizedWithSkinZeroOwned) {
-  eng::StoredSettings::SetString(StoredKeys::kSkinCollection,
-                                 R"({"currentSkin":1,"skins":[{"adsReached":0,"isUnlock":false},{"adsReached":2,"isUnlock":true}]})");
+  eng::StoredSettings::SetString(
+      StoredKeys::kSkinCollection,
+      R"({"currentSkin":1,"skins":[{"adsReached":0,"isUnlock":false},{"adsReached":2,"isUnlock":true}]})");
   eng::StoredSettings::SetString(StoredKeys::kGift, R"({"currentGift":2})");
   auto* h = eng::GameObject::Create("GameData")->AddComponent<GameDataHandler>();
   EXPECT_EQ(h->TotalSkins(), 0) << "nothing loaded at activation";
@@ -122,9 +125,8 @@ TEST_F(Handler, EveryFlowReachesTheResourceCounterWithItsTypeCurrencyAndPlacemen
   h->DecreaseMushroom(1, "Revive");
   h->DecreaseMushroom(1, "Revive");  // none left: no flow
   const std::map<std::string, std::int64_t> expected = {
-      {"0|AdsCoin|AdsCoin|Coin", 60},        {"1|BuySkin|BuySkin|Coin", 500},
-      {"0|Shop|Shop|Fireball", 5},           {"1|Shoot|Shoot|Fireball", 2},
-      {"0|Gift|Gift|Mushroom", 2},           {"1|Revive|Revive|Mushroom", 2},
+      {"0|AdsCoin|AdsCoin|Coin", 60}, {"1|BuySkin|BuySkin|Coin", 500}, {"0|Shop|Shop|Fireball", 5},
+      {"1|Shoot|Shoot|Fireball", 2},  {"0|Gift|Gift|Mushroom", 2},     {"1|Revive|Revive|Mushroom", 2},
   };
   EXPECT_EQ(Flows(), expected);
 }

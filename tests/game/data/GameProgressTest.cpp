@@ -73,7 +73,8 @@ TEST_F(Progress, UnreadableOldRecordGivesFreshProgressAndIsLogged) {
 }
 
 TEST_F(Progress, LevelListEndsAtTheFirstMissingKeyAndSaveRewritesOnlyThose) {
-  for (int i : {0, 1, 2, 3, 4, 6}) eng::StoredSettings::SetString(LevelKey(i), R"({"point":)" + std::to_string(i + 1) + "}");
+  for (int i : {0, 1, 2, 3, 4, 6})
+    eng::StoredSettings::SetString(LevelKey(i), R"({"point":)" + std::to_string(i + 1) + "}");
   GameProgress p;
   ASSERT_EQ(p.levels().size(), 5u);
   EXPECT_EQ(p.reachedLevel(), 4);
@@ -144,6 +145,24 @@ TEST_F(Progress, UnreadableNewRecordsAreKeptUnderABackupKey) {
   Restart();
   EXPECT_EQ(eng::StoredSettings::GetString("prkey_highest_level_Resource_Unreadable"), R"({"coin":"lots"})");
   EXPECT_EQ(GameProgress{}.coin(), 100);
+}
+
+TEST_F(Progress, TutorialStepsAreStoredAsIdsEachFollowedByABar) {
+  EXPECT_TRUE(GameSaver::GetTutorialSteps().empty());
+  GameSaver::SetTutorialSteps({3, 0, 12});
+  EXPECT_EQ(eng::StoredSettings::GetString(StoredKeys::kTutorial), "3|0|12|");
+  eng::StoredSettings::SetString(StoredKeys::kTutorial, "|4||x7|9");
+  EXPECT_EQ(GameSaver::GetTutorialSteps(), (std::vector<int>{4, 9}));
+  EXPECT_EQ(log->Count("skipping 'x7'"), 1);
+}
+
+TEST_F(Progress, BooleansAreOneOrZero) {
+  EXPECT_TRUE(GameSaver::GetBoolean("k", true));
+  EXPECT_FALSE(GameSaver::GetBoolean("k", false));
+  GameSaver::SetBoolean("k", true);
+  EXPECT_EQ(eng::StoredSettings::GetInt("k", -1), 1);
+  eng::StoredSettings::SetInt("k", 2);
+  EXPECT_FALSE(GameSaver::GetBoolean("k", true));
 }
 
 // Run only as the child of the test below: saves progress, then dies without any clean-up.

@@ -6,11 +6,11 @@
 #include "game/data/DesignSheets.h"
 #include "game/data/GameDataHandler.h"
 #include "game/data/GameProgress.h"
-#include "game/ui/ResourceFlyManager.h"
 #include "game/data/GameSaver.h"
 #include "game/ui/AudioHandler.h"
 #include "game/ui/EffectSpawner.h"
 #include "game/ui/GameInit.h"
+#include "game/ui/ResourceFlyManager.h"
 #include "services/social/SocialSdk.h"
 
 namespace Tavro::Testing {
