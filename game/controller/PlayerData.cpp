@@ -1,4 +1,4 @@
-// The player's chosen skin and the mushroom booster at the start of a level.
+// The player and the game data: the chosen skin, the mushroom booster and shots paid per shot.
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/res/Instantiate.h"
@@ -40,6 +40,24 @@ void PlayerController::MushroomBooster() {
     return;
   }
   Booster::usingMushroomForThisLevel = false;
+}
+
+}  // namespace Tavro
+
+namespace Tavro {
+
+bool PlayerController::CanShoot() {
+  GameDataHandler* data = GameDataHandler::Instance();
+  if (data->IsFireBallForShooting()) {
+    data->DecreaseFireball(1, "Shoot");
+    return true;
+  }
+  if (data->IsCoinAvailableForShooting()) {
+    data->DecreaseCoin(data->GetCoinForShooting(), "Shoot");
+    data->IncreaseShootingCounter();
+    return true;
+  }
+  return false;
 }
 
 }  // namespace Tavro
