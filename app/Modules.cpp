@@ -49,6 +49,10 @@
 #include "sdk/config/ZorvinConfig.h"
 #endif
 
+#if TAVRO_WITH_GAME_MODULE
+#include "game/GameModule.h"
+#endif
+
 namespace tavro::app {
 
 namespace {
@@ -58,7 +62,11 @@ std::function<void()>& FrontEndScenes() {
 }
 }  // namespace
 
+#if TAVRO_WITH_GAME_MODULE
+const char* FirstSceneName() { return Tavro::kFirstSceneName; }
+#else
 const char* FirstSceneName() { return "EngineTest"; }
+#endif
 
 void SetFrontEndScenes(std::function<void()> registerScenes) { FrontEndScenes() = std::move(registerScenes); }
 
@@ -85,6 +93,9 @@ void RegisterModules() {
         [](eng::GameObject* cellTemplate, eng::Transform* parent) { return eng::Instantiate(cellTemplate, parent); });
 #endif
   }
+#if TAVRO_WITH_GAME_MODULE
+  Tavro::RegisterGame();
+#endif
 #if TAVRO_WITH_ENGINE_RES
   eng::TiledLevel::RegisterSceneBuilders();
 #endif

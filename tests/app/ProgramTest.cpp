@@ -40,7 +40,7 @@ TEST_F(Program, SameScriptAndSeedGiveByteIdenticalDumps) {
   std::ofstream(dir / "s.input") << "30 press MoveRight\n1s release MoveRight\n1.5s pause\n4s resume\n5s quit\n";
   for (const char* run : {"a", "b"}) {
     fs::create_directories(dir / run);
-    const std::string args = "--headless --seed 7 --input " + (dir / "s.input").string() + " --data-dir " +
+    const std::string args = "--headless --seed 7 --scene EngineTest --input " + (dir / "s.input").string() + " --data-dir " +
                              (dir / run).string() + " --dump " + (dir / run / "dump.json").string();
     ASSERT_EQ(RunTavro(args), 0);
   }
