@@ -1,1 +1,232 @@
+// The player controller at the headless clock (1/60 s frames): hits, the blink cool-down, death and
+// fall-out timings, death zones, invincibility, revival at the checkpoint and shots paid per shot.
 #include <gtest/gtest.h>
+
+#include "PlayerWorld.h"
+#include "engine/physics/Physics2D.h"
+#include "game/data/GameDataHandler.h"
+#include "game/world/Bullet.h"
+
+using namespace Tavro;
+using namespace controller_test;
+
+namespace {
+constexpr double kHeadless = 1.0 / 60.0;
+
+// Counts OnPlayerDead while the player lives.
+struct DeathWatch {
+  int count = 0;
+  int frame = -1;
+  explicit DeathWatch(PlayerController* p) {
+    PlayerController::OnPlayerDead.Add(p, [this] {
+      ++count;
+      frame = eng::Time::frameCount();
+    });
+  }
+};
+}  // namespace
+
+TEST(PlayerController, ATallPlayerHitBecomesSmallAndBlinksThroughTheCoolDown) {
+  PlayerWorld w{"ground.tmj", kHeadless};
+  w.Settle(30);
+  w.player->Upgrade(false);
+  w.FramesUntil([&] { return !w.player->deadCooldown; }, 200);
+  ASSERT_TRUE(w.player->IsSupper());
+  ASSERT_TRUE(w.player->goTallRig->activeSelf());
+
+  w.player->Dead();
+  w.player->Dead();  // a second hit in the same step costs nothing more
+  EXPECT_EQ(w.player->level(), 1);
+  EXPECT_TRUE(w.player->goShortRig->activeSelf());
+  EXPECT_FALSE(w.player->goTallRig->activeSelf());
+  EXPECT_TRUE(w.player->deadCooldown);
+  EXPECT_TRUE(eng::Physics2D::GetIgnoreLayerCollision(6, 7));
+  EXPECT_FALSE(w.player->goShortMesh->activeSelf());
+  // 16 waits of 0.067 s; each ends at the first frame at or past it: 5 frames at 60 frames/s.
+  const int frames = w.FramesUntil([&] { return !w.player->deadCooldown; }, 200);
+  EXPECT_EQ(frames, 16 * 5);
+  EXPECT_TRUE(w.player->goShortMesh->activeSelf());
+  EXPECT_FALSE(eng::Physics2D::GetIgnoreLayerCollision(6, 7));
+  // The collider is the small one again.
+  EXPECT_EQ(w.body->boxCollider->size(), w.player->shortSize);
+}
+
+TEST(PlayerController, AMushroomWhileTallKeepsItTallButStillRaisesTheEventAndBlinks) {
+  PlayerWorld w{"ground.tmj", kHeadless};
+  w.Settle(30);
+  int eaten = 0;
+  PlayerController::OnEatMushRoom.Add(w.player, [&](eng::Vec3) { ++eaten; });
+  w.player->Upgrade(false);
+  w.Frames(100);
+  w.player->Upgrade(false);
+  EXPECT_EQ(w.player->level(), 2);
+  EXPECT_EQ(eaten, 2);
+  EXPECT_TRUE(w.player->deadCooldown);
+}
+
+TEST(PlayerController, ASmallPlayerHitDiesThroughTheDeathAnimationInThreeSeconds) {
+  PlayerWorld w{"ground.tmj", kHeadless};
+  w.Settle(30);
+  DeathWatch deaths(w.player);
+  eng::Animator* anim = w.player->animator.get();
+  const int start = eng::Time::frameCount();
+  w.player->Dead();
+  EXPECT_EQ(w.player->level(), 0);
+  EXPECT_FALSE(w.land->enabled());
+  EXPECT_FALSE(w.body->enabled());
+  EXPECT_FALSE(w.body->boxCollider->enabled());
+  w.Frames(30);
+  EXPECT_EQ(anim->GetCurrentAnimatorStateInfo(2).name, "Dead Lock");
+  EXPECT_NEAR(w.player->transform()->position().z, -2.5f, 1e-4f);
+  w.Frames(40);
+  EXPECT_EQ(anim->GetCurrentAnimatorStateInfo(2).name, "Dead Fall");
+  EXPECT_EQ(deaths.count, 0);
+  w.FramesUntil([&] { return deaths.count > 0; }, 300);
+  EXPECT_EQ(deaths.count, 1);
+  EXPECT_NEAR((deaths.frame - start) / 60.0, 3.0, 2.5 / 60.0);
+  EXPECT_FALSE(anim->enabled());
+}
+
+TEST(PlayerController, FallingOutDiesAtOnceButWaitsForTheEndOfABlink) {
+  {
+    PlayerWorld w{"ground.tmj", kHeadless};
+    w.Settle(30);
+    DeathWatch deaths(w.player);
+    w.player->Teleport({38.0f, 2.0f, 0});  // over the pit
+    const int frames = w.FramesUntil([&] { return deaths.count > 0; }, 400);
+    ASSERT_GT(frames, 0);
+    EXPECT_LT(w.player->transform()->position().y, -13.0f);
+    EXPECT_GT(w.player->transform()->position().y, -13.0f - 50.0f / 60.0f) << "raised the frame it crossed";
+    EXPECT_EQ(w.player->level(), 0);
+  }
+  {
+    PlayerWorld w{"ground.tmj", kHeadless};
+    w.Settle(30);
+    DeathWatch deaths(w.player);
+    w.player->Upgrade(false);
+    w.player->Teleport({38.0f, -12.0f, 0});
+    w.Frames(20);
+    EXPECT_EQ(deaths.count, 0) << "skipped while blinking";
+    w.FramesUntil([&] { return !w.player->deadCooldown; }, 200);
+    w.Frames(1);
+    EXPECT_EQ(deaths.count, 1);
+  }
+}
+
+TEST(PlayerController, ADeathZoneKillsATallBlinkingPlayerWithTheAnimation) {
+  PlayerWorld w{"items.tmj", kHeadless};
+  w.Settle(30);
+  DeathWatch deaths(w.player);
+  w.player->Upgrade(false);
+  ASSERT_TRUE(w.player->deadCooldown);
+  PlaceFeet(w.player, 40.0f, 4.0f);
+  w.Frames(2);
+  EXPECT_EQ(w.player->level(), 0);
+  EXPECT_EQ(deaths.count, 0) << "the death routine runs first";
+  w.FramesUntil([&] { return deaths.count > 0; }, 300);
+  EXPECT_EQ(deaths.count, 1);
+}
+
+TEST(PlayerController, StarsExtendInvincibilityBy25AndTheAdRewardBy15Seconds) {
+  PlayerWorld w{"ground.tmj", kHeadless};
+  w.Settle(30);
+  w.player->TransformGod(false);
+  EXPECT_TRUE(w.player->IsGodLike());
+  EXPECT_FLOAT_EQ(w.player->godlikeDuration(), 25.0f);
+  EXPECT_FLOAT_EQ(w.player->animator->GetFloat("PowerMultiply"), 2.0f);
+  w.Frames(2);
+  EXPECT_TRUE(w.player->godlikeMaterial()->IsKeywordEnabled(eng::Material::kGodLike));
+  EXPECT_TRUE(w.player->godlikeFX->activeSelf());
+  w.Frames(600);  // 10 s
+  w.player->TransformGod(false);
+  w.player->TransformGod(true);
+  // 25 - 10 + 25 + 15 = 55 s left; it ends one second after the count shows 0.
+  const int frames = w.FramesUntil([&] { return !w.player->IsGodLike(); }, 60 * 60);
+  EXPECT_NEAR(frames / 60.0, 56.0, 2.0 / 60.0);
+  EXPECT_FLOAT_EQ(w.player->godlikeCounter(), 0.0f);
+  EXPECT_FALSE(w.player->godlikeMaterial()->IsKeywordEnabled(eng::Material::kGodLike));
+  EXPECT_FLOAT_EQ(w.player->animator->GetFloat("PowerMultiply"), 1.0f);
+}
+
+TEST(PlayerController, InvincibilityDoublesTheHorizontalSpeed) {
+  PlayerWorld w{"ground.tmj"};
+  w.Settle();
+  const float x0 = w.player->transform()->position().x;
+  w.player->Move({1.0f, 0.0f});
+  const float plain = w.player->transform()->position().x - x0;
+  w.player->TransformGod(false);
+  w.player->Move({1.0f, 0.0f});
+  EXPECT_NEAR(w.player->transform()->position().x - x0 - plain, 2.0f * plain, 1e-5f);
+}
+
+TEST(PlayerController, RevivalPutsTheDeadPlayerOneUnitBelowTheCheckpointSmallAndBlinking) {
+  PlayerWorld w{"items.tmj", kHeadless};
+  w.Settle(30);
+  EXPECT_FALSE(w.player->CanRevive());
+  PlaceFeet(w.player, 9.0f, 4.0f);
+  w.Press(InputType::MoveRight);
+  w.FramesUntil([&] { return w.player->CanRevive(); }, 300);
+  w.Release(InputType::MoveRight);
+  ASSERT_TRUE(w.player->CanRevive());
+  const eng::Vec3 checkpoint = w.Find("checkpoint")->transform()->position();
+  EXPECT_EQ(w.player->revivePosition(), eng::Vec3(checkpoint.x, checkpoint.y - 1.0f, 0.0f));
+
+  w.player->Upgrade(false);
+  w.FramesUntil([&] { return !w.player->deadCooldown; }, 200);
+  w.player->ForceDead(false);
+  w.Frames(200);
+  ASSERT_EQ(w.player->animator->GetCurrentAnimatorStateInfo(2).name, "Dead Fall");
+  w.player->Revive();
+  EXPECT_EQ(w.player->transform()->position(), w.player->revivePosition());
+  EXPECT_EQ(w.player->level(), 1);
+  EXPECT_TRUE(w.player->deadCooldown);
+  EXPECT_TRUE(w.land->enabled());
+  EXPECT_TRUE(w.body->enabled());
+  EXPECT_TRUE(w.body->boxCollider->enabled());
+  w.Frames(2);
+  EXPECT_EQ(w.player->animator->GetCurrentAnimatorStateInfo(2).name, "Idle");
+  w.Frames(120);
+  EXPECT_FALSE(w.player->deadCooldown);
+  EXPECT_TRUE(w.body->IsGrounded());
+}
+
+namespace {
+int ActiveBullets() {
+  int n = 0;
+  for (Bullet* b : eng::FindObjectsOfType<Bullet>()) n += b->gameObject()->activeInHierarchy() ? 1 : 0;
+  return n;
+}
+}  // namespace
+
+TEST(PlayerController, ShotsSpendAFireballElseCoinsAndNeverFireUnpaid) {
+  PlayerWorld w{"ground.tmj"};
+  w.Settle();
+  GameDataHandler* data = GameDataHandler::Instance();
+  data->DecreaseCoin(data->GetCoin(), "test");
+  while (data->GetBomb() > 0) data->DecreaseFireball(1, "test");
+  data->ResetShootingCounter();
+
+  // Nothing to pay with: nothing spent, nothing fired.
+  w.Press(InputType::Shoot);
+  w.Release(InputType::Shoot);
+  w.Frames(1);
+  EXPECT_EQ(ActiveBullets(), 0);
+  EXPECT_EQ(data->GetCoin(), 0);
+
+  data->IncreaseFireball(1, "test");
+  data->IncreaseCoin(100, "test");
+  w.Press(InputType::Shoot);
+  w.Release(InputType::Shoot);
+  w.Frames(1);
+  EXPECT_EQ(data->GetBomb(), 0);
+  EXPECT_EQ(data->GetCoin(), 100) << "the fireball stock pays first";
+  EXPECT_EQ(ActiveBullets(), 1);
+
+  const int price = data->GetCoinForShooting();
+  w.Press(InputType::Shoot);
+  w.Release(InputType::Shoot);
+  w.Frames(1);
+  EXPECT_EQ(data->GetCoin(), 100 - price);
+  EXPECT_EQ(ActiveBullets(), 2);
+  EXPECT_GT(data->GetCoinForShooting(), price) << "the paid shot was counted";
+}
