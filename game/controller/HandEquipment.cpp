@@ -1,6 +1,8 @@
 // The grab hand: alternating punches that travel until they meet something, then retract.
 #include "game/controller/HandEquipment.h"
 
+#include <cmath>
+
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics2D.h"
@@ -42,7 +44,9 @@ eng::Routine Hand::PunchRoutine(float distance, float time, eng::Vec3 direction)
   const float stepLength = eng::Time::fixedDeltaTime();
   const float step = distance * stepLength / time;
   AudioWrapper::Instance()->PlaySFX(SFX::TethraShoot);
-  for (float elapsed = 0.0f; elapsed < time; elapsed += stepLength) {
+  // Whole steps, so a float sum of step lengths that falls a hair short of `time` adds no extra step.
+  const int steps = static_cast<int>(std::ceil(time / stepLength - 1e-4f));
+  for (int i = 0; i < steps; ++i) {
     transform()->Translate(direction * step);
     const eng::Vec3 p = transform()->position();
     const eng::RaycastHit2D hit =
