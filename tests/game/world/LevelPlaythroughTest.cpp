@@ -1,0 +1,77 @@
+// The shipped levels: each loads, and its sample input script plays it from the start to the castle.
+// Set TAVRO_LEVEL_TRACE=1 to print the player's position twice a second while a script runs.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "LevelTestSupport.h"
+#include "app/InputScript.h"
+#include "app/ScriptPlayer.h"
+#include "engine/core/Input.h"
+#include "engine/core/Transform.h"
+#include "engine/res/TiledLevel.h"
+#include "game/controller/PlayerController.h"
+#include "game/data/GameDataHandler.h"
+#include "game/world/Pickups.h"
+
+namespace Tavro::Testing {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+class LevelPlaythrough : public LevelTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void TearDown() override {
+    eng::Input::Reset();
+    LevelTest::TearDown();
+  }
+};
+
+TEST_P(LevelPlaythrough, SampleScriptPlaysTheLevelFromStartToCastle) {
+  const int level = GetParam();
+  const std::string name = "Level" + std::to_string(level);
+  eng::GameObject* root = eng::TiledLevel::BuildMap(TAVRO_SOURCE_DIR "/assets/levels/" + name + ".tmj");
+  ASSERT_NE(root, nullptr);
+  auto* player = eng::FindObjectOfType<PlayerController>();
+  ASSERT_NE(player, nullptr);
+  const int placedCoins = static_cast<int>(eng::FindObjectsOfType<StableCoin>().size());
+  EXPECT_GT(placedCoins, 10);
+
+  auto script = tavro::app::LoadInputScript(TAVRO_SOURCE_DIR "/docs/samples/" + name + ".input", kFrame);
+  tavro::app::ScriptPlayer input(std::move(script), kFrame);
+  const bool trace = std::getenv("TAVRO_LEVEL_TRACE") != nullptr;
+  const int coinsBefore = GameDataHandler::Instance()->GetCoin();
+  double scriptTime = 0;
+  long long frame = 0;
+  eng::Ref<PlayerController> alive(player);
+  // A run that stands still for 8 s (stuck, or dead without a revive) has failed.
+  float lastX = player->transform()->position().x;
+  long long lastMove = 0;
+  while (finishes == 0 && frame < 60 * 150 && frame - lastMove < 60 * 8) {
+    input.DeliverDue(*world, frame + 1, scriptTime);
+    world->Tick();
+    ++frame;
+    scriptTime += kFrame;
+    if (!alive) break;
+    const eng::Vec3 p = alive->transform()->position();
+    if (std::abs(p.x - lastX) > 0.05f) {
+      lastX = p.x;
+      lastMove = frame;
+    }
+    if (trace && frame % 6 == 0)
+      std::printf("TRACE %.3f %.3f %.3f %d\n", scriptTime, p.x, p.y, alive->level());
+  }
+  ASSERT_EQ(finishes, 1) << name << ": the script did not reach the castle";
+  ASSERT_TRUE(alive);
+  EXPECT_TRUE(alive->endGame());
+  const int collected = GameDataHandler::Instance()->GetCoin() - coinsBefore;
+  EXPECT_GT(collected, 0) << "no coin was picked up on the way";
+  std::printf("%s: finished after %.1f s with %d coins\n", name.c_str(), scriptTime, collected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelPlaythrough, ::testing::Values(0));
+
+}  // namespace
+}  // namespace Tavro::Testing
