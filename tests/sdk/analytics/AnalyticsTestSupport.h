@@ -14,39 +14,11 @@
 
 #include "CollectorServer.h"
 #include "CollectorStore.h"
+#include "SdkTestSupport.h"
 #include "engine/core/Debug.h"
 #include "sdk/core/Data/JsonUtil.h"
 
 namespace Zorvin::Testing {
-
-/// A fake SDK clock, settable from the test and read from any thread.
-class FakeClock {
- public:
-  /// 2026-03-10 12:00:00 UTC.
-  static constexpr std::int64_t kStartMillis = 1'773'144'000'000;
-  FakeClock();
-  ~FakeClock();
-  void Advance(std::chrono::milliseconds by) { _millis.fetch_add(by.count()); }
-  std::int64_t Millis() const { return _millis.load(); }
-
- private:
-  std::atomic<std::int64_t> _millis{kStartMillis};
-};
-
-/// Captures debug-log lines while alive.
-class LogCapture {
- public:
-  LogCapture();
-  ~LogCapture();
-  int Count(const std::string& part) const;
-  int Count(const std::string& part, eng::LogLevel level) const;
-  std::vector<std::string> Matching(const std::string& part) const;
-  std::string All() const;
-
- private:
-  mutable std::mutex _mutex;
-  std::vector<std::pair<eng::LogLevel, std::string>> _lines;
-};
 
 /// A collector on loopback with its own database file.
 class LoopbackCollector {

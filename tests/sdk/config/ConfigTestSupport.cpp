@@ -16,41 +16,6 @@
 
 namespace Zorvin::Testing {
 
-FakeClock::FakeClock() {
-  ZTime::SetSource([this] { return ZTime::TimePoint(std::chrono::milliseconds(_millis.load())); });
-}
-FakeClock::~FakeClock() { ZTime::SetSource(nullptr); }
-
-LogCapture::LogCapture() {
-  eng::Debug::SetEnabled(true);
-  eng::Debug::SetSink([this](eng::LogLevel level, std::string_view text) {
-    std::lock_guard lock(_mutex);
-    _lines.emplace_back(level, std::string(text));
-  });
-}
-LogCapture::~LogCapture() { eng::Debug::SetSink(nullptr); }
-
-std::vector<std::string> LogCapture::Lines(eng::LogLevel level) const {
-  std::lock_guard lock(_mutex);
-  std::vector<std::string> out;
-  for (const auto& [l, t] : _lines)
-    if (l == level) out.push_back(t);
-  return out;
-}
-
-bool LogCapture::Contains(eng::LogLevel level, const std::string& part) const {
-  for (const auto& line : Lines(level))
-    if (line.find(part) != std::string::npos) return true;
-  return false;
-}
-
-std::string LogCapture::All() const {
-  std::lock_guard lock(_mutex);
-  std::string out;
-  for (const auto& [l, t] : _lines) out += t + "\n";
-  return out;
-}
-
 namespace {
 // One private data directory for the whole test program: the pool reads its file once per process.
 struct DataDirectory {
