@@ -230,3 +230,59 @@ TEST(PlayerController, ShotsSpendAFireballElseCoinsAndNeverFireUnpaid) {
   EXPECT_EQ(ActiveBullets(), 2);
   EXPECT_GT(data->GetCoinForShooting(), price) << "the paid shot was counted";
 }
+
+TEST(PlayerController, ADownPipeShowsGoDownAndCarriesThePlayerToItsExit) {
+  PlayerWorld w{"goal.tmj", kHeadless};
+  w.Settle(30);
+  InputComponent* goDown = InputSystem::Instance()->GetInputComponent(InputType::GoDown);
+  PlaceFeet(w.player, 8.0f, 4.0f);
+  w.Frames(2);
+  ASSERT_NE(w.player->standOnPipe(), nullptr);
+  EXPECT_TRUE(goDown->gameObject()->activeSelf());
+  w.Press(InputType::GoDown);
+  w.Release(InputType::GoDown);
+  w.Frames(1);
+  EXPECT_FALSE(w.land->enabled()) << "frozen for the trip";
+  const eng::Vec3 exit = w.Find("pipeExit")->transform()->Find("Outside")->position();
+  w.FramesUntil([&] { return w.land->enabled(); }, 400);
+  EXPECT_NEAR(w.player->transform()->position().x, exit.x, 1e-3f);
+  EXPECT_NEAR(w.player->transform()->position().y, exit.y, 1e-3f);
+  EXPECT_FALSE(goDown->gameObject()->activeSelf()) << "hidden once the entrance is left";
+}
+
+TEST(PlayerController, TheFlagAndCastleRoutinesFinishTheLevelHalfASecondAfterTheDoor) {
+  PlayerWorld w{"goal.tmj", kHeadless};
+  w.Settle(30);
+  int finished = 0;
+  int finishFrame = -1;
+  PlayerController::OnFinishGame.Add(w.player, [&] {
+    ++finished;
+    finishFrame = eng::Time::frameCount();
+  });
+  w.player->TransformGod(false);
+  PlaceFeet(w.player, 18.5f, 4.0f);
+  w.Press(InputType::MoveRight);
+  w.FramesUntil([&] { return !w.land->enabled(); }, 300);
+  w.Release(InputType::MoveRight);
+  // On the pole: snapped to the pole's x and lifted to its lowest point; invincibility is gone.
+  const eng::Vec3 pole = w.Find("flag")->transform()->Find("MinPoint")->position();
+  EXPECT_NEAR(w.player->transform()->position().x, pole.x, 1e-4f);
+  EXPECT_NEAR(w.player->transform()->position().y, pole.y, 1e-4f);
+  w.Frames(1);
+  EXPECT_FALSE(w.player->IsGodLike());
+  // Slides down, walks right on its own at the land speed and enters the castle.
+  const int atDoor = w.FramesUntil([&] { return w.player->endGame(); }, 60 * 20);
+  ASSERT_GT(atDoor, 0);
+  const int doorFrame = eng::Time::frameCount();
+  w.FramesUntil([&] { return finished > 0; }, 120);
+  EXPECT_EQ(finished, 1);
+  EXPECT_NEAR((finishFrame - doorFrame) / 60.0, 0.5, 1.5 / 60.0);
+  // The run's dump lists it among the raised events.
+  bool logged = false;
+  for (const auto& e : eng::EventLog::Entries()) logged = logged || e["name"] == "PlayerController.OnFinishGame";
+  EXPECT_TRUE(logged);
+  // 80 walk-in steps, 0.8 s, then the player is hidden.
+  w.FramesUntil([&] { return !w.player->gameObject()->activeSelf(); }, 300);
+  EXPECT_FALSE(w.player->gameObject()->activeSelf());
+  EXPECT_EQ(finished, 1);
+}
