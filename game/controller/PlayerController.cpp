@@ -90,7 +90,7 @@ void PlayerController::SetGodlikeKeyword(bool on) {
     mat->DisableKeyword(eng::Material::kGodLike);
 }
 
-void PlayerController::StopFollowing(bool follow) {
+void PlayerController::SetCameraFollowing(bool follow) {
   if (eng::CameraRig* rig = eng::CameraSystem::ActiveRig()) rig->SetFollowing(follow);
 }
 
@@ -200,7 +200,7 @@ void PlayerController::Dead() {
     StartCoroutine(BlinkRoutine(true));
     return;
   }
-  StopFollowing(false);
+  SetCameraFollowing(false);
   _level = 0;
   ActiveMagnet(false);
   if (_groundMovement) _groundMovement->SetEnabled(false);
@@ -230,7 +230,7 @@ eng::Routine PlayerController::DeadRoutine() {
 }
 
 void PlayerController::ForceDead(bool falling) {
-  StopFollowing(false);
+  SetCameraFollowing(false);
   if (PanelManager* panels = PanelManager::Instance())
     if (auto it = panels->panels.find(kPowerUpPanel); it != panels->panels.end() && it->second)
       it->second->gameObject()->SetActive(false);
@@ -278,7 +278,7 @@ void PlayerController::Revive() {
   deadCooldown = true;
   if (controller2DHelper) controller2DHelper->SetEnabled(true);
   _endGame = false;
-  StopFollowing(true);
+  SetCameraFollowing(true);
 }
 
 void PlayerController::SpawnBullet() {

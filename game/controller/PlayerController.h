@@ -147,7 +147,7 @@ class PlayerController : public eng::Component {
   eng::Routine CastleRoutine();
   void MushroomBooster();
   void SetGodlikeKeyword(bool on);
-  void StopFollowing(bool follow);
+  void SetCameraFollowing(bool follow);
   eng::Material* FirstSkinMaterial() const;
   void EnterFlag(eng::Collider2D* volume);
   void EnterCastle(eng::Collider2D* volume);
