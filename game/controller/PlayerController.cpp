@@ -101,7 +101,8 @@ void PlayerController::Update() {
   _godlikeCounter += dt;
   const float remaining = _godlikeDuration - _godlikeCounter;
   const float whole = std::floor(remaining);
-  if (dt > remaining - whole && _godlikePanel) _godlikePanel->UpdateUI(static_cast<int>(whole));
+  // The count stops at 0: in the last second before the end the whole part would read -1.
+  if (dt > remaining - whole && whole >= 0.0f && _godlikePanel) _godlikePanel->UpdateUI(static_cast<int>(whole));
   if (_godlikeCounter > _godlikeDuration + 1.0f) {
     SetGodlikeKeyword(false);
     if (godlikeFX) godlikeFX->SetActive(false);

@@ -6,6 +6,8 @@
 #include "engine/physics/Physics2D.h"
 #include "game/data/GameDataHandler.h"
 #include "game/world/Bullet.h"
+#include "game/controller/hud/GodLikeUI.h"
+#include "game/controller/hud/PanelManager.h"
 
 using namespace Tavro;
 using namespace controller_test;
@@ -285,4 +287,29 @@ TEST(PlayerController, TheFlagAndCastleRoutinesFinishTheLevelHalfASecondAfterThe
   w.FramesUntil([&] { return !w.player->gameObject()->activeSelf(); }, 300);
   EXPECT_FALSE(w.player->gameObject()->activeSelf());
   EXPECT_EQ(finished, 1);
+}
+
+TEST(PlayerController, TheInvincibilityPanelCountsDownWholeSecondsAndClosesAfterZero) {
+  PlayerWorld w{"ground.tmj", kHeadless};
+  auto* managerObject = eng::GameObject::Create("Panels");
+  auto* manager = managerObject->AddComponent<PanelManager>();
+  auto* panelObject = eng::GameObject::Create("PowerUp", managerObject->transform());
+  panelObject->SetActive(false);
+  auto* panel = panelObject->AddComponent<GodLikeUI>();
+  manager->panels["PowerUp"] = panel;
+  w.Settle(30);
+
+  w.player->TransformGod(true);
+  EXPECT_TRUE(panelObject->activeSelf());
+  EXPECT_EQ(panel->shownTime(), 15);
+  std::vector<int> shown;
+  for (int i = 0; i < 60 * 17 && w.player->IsGodLike(); ++i) {
+    w.Frames(1);
+    if (shown.empty() || shown.back() != panel->shownTime()) shown.push_back(panel->shownTime());
+  }
+  std::vector<int> expected;
+  for (int s = 15; s >= 0; --s) expected.push_back(s);
+  EXPECT_EQ(shown, expected);
+  EXPECT_FALSE(w.player->IsGodLike());
+  EXPECT_FALSE(panelObject->activeSelf()) << "closed when invincibility ran out";
 }
