@@ -4,6 +4,8 @@
 
 #include "PlayerWorld.h"
 #include "engine/physics/Physics2D.h"
+#include "game/controller/hud/Booster.h"
+#include "game/data/DesignSheets.h"
 #include "game/data/GameDataHandler.h"
 #include "game/world/Bullet.h"
 #include "game/controller/hud/GodLikeUI.h"
@@ -312,4 +314,50 @@ TEST(PlayerController, TheInvincibilityPanelCountsDownWholeSecondsAndClosesAfter
   EXPECT_EQ(shown, expected);
   EXPECT_FALSE(w.player->IsGodLike());
   EXPECT_FALSE(panelObject->activeSelf()) << "closed when invincibility ran out";
+}
+
+TEST(PlayerController, TheSkinInUseGivesBothModelsItsTextureVariants) {
+  constexpr int kSkin = 5;
+  const auto saved = SkinSheet::dictionary;
+  SkinSheet row;
+  row.id = kSkin;
+  row.textureSmallDir = "hero_small_5";
+  row.textureBigDir = "hero_tall_5";
+  SkinSheet::dictionary[kSkin] = row;
+  PlayerWorld w{"ground.tmj", kHeadless, [] {
+                  GameDataHandler* data = GameDataHandler::Instance();
+                  data->SelectedSkin = kSkin;  // a trial skin in use for this level
+                  data->TemporarySkin = kSkin;
+                }};
+  SkinSheet::dictionary = saved;
+  EXPECT_EQ(w.player->goShortSkin->material().GetTexture(eng::Material::kBaseMap), "hero_small_5");
+  EXPECT_EQ(w.player->goTallSkin->material().GetTexture(eng::Material::kBaseMap), "hero_tall_5");
+  EXPECT_EQ(GameDataHandler::Instance()->SelectedSkin, -1) << "the trial is used up";
+}
+
+TEST(PlayerController, TheMushroomBoosterDropsAPaidMushroomAfterOneSecond) {
+  struct Case {
+    int stock;
+    bool drops;
+  } cases[] = {{1, true}, {0, false}};
+  for (const Case& c : cases) {
+    PlayerWorld w{"ground.tmj", kHeadless};
+    GameDataHandler* data = GameDataHandler::Instance();
+    data->DecreaseMushroom(data->GetMushroom(), "test");
+    data->IncreaseMushroom(c.stock, "test");
+    Booster::usingMushroomForThisLevel = true;
+    w.Frames(55);
+    EXPECT_EQ(eng::GameObject::Find("BoosterMushRoom"), nullptr);
+    w.Frames(10);
+    eng::GameObject* mushroom = eng::GameObject::Find("BoosterMushRoom");
+    EXPECT_EQ(mushroom != nullptr, c.drops) << c.stock;
+    EXPECT_EQ(data->GetMushroom(), 0);
+    if (mushroom) {
+      EXPECT_TRUE(Booster::usingMushroomForThisLevel);
+      EXPECT_NEAR(mushroom->transform()->position().y - w.player->transform()->position().y, 5.0f, 0.2f);
+    } else {
+      EXPECT_FALSE(Booster::usingMushroomForThisLevel);
+    }
+    Booster::usingMushroomForThisLevel = false;
+  }
 }

@@ -31,9 +31,11 @@ void RegisterKinds() {
   Tavro::RegisterControllerKinds();
 }
 
-PlayerWorld::PlayerWorld(const std::string& map, double frameTime) : world(eng::WorldSettings{frameTime}) {
+PlayerWorld::PlayerWorld(const std::string& map, double frameTime, const std::function<void()>& beforeBuild)
+    : world(eng::WorldSettings{frameTime}) {
   RegisterKinds();
   Tavro::RegisterControllerDiagnostics();
+  if (beforeBuild) beforeBuild();
   root = eng::TiledLevel::BuildMap(std::string(CONTROLLER_MAPS) + "/" + map);
   player = eng::FindObjectOfType<Tavro::PlayerController>();
   if (player) {

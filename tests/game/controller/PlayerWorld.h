@@ -2,6 +2,7 @@
 // prefab, stepped one fixed step per frame (or at the headless 1/60 s), and scripted button input.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Core.h"
@@ -20,7 +21,8 @@ void RegisterKinds();
 /// numbers easy to read; 1/60 is the headless program's clock.
 class PlayerWorld {
  public:
-  explicit PlayerWorld(const std::string& map, double frameTime = 0.02);
+  /// `beforeBuild` runs in the new World before the map is built (to set up saved data).
+  explicit PlayerWorld(const std::string& map, double frameTime = 0.02, const std::function<void()>& beforeBuild = {});
   ~PlayerWorld();
 
   /// Runs n frames.
