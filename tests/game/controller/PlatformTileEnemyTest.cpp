@@ -4,6 +4,7 @@
 
 #include "PlayerWorld.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/enemies/AGroundMonster.h"
 #include "game/world/ItemTile.h"
 #include "game/world/MovingPlatform.h"
@@ -161,11 +162,20 @@ TEST(Enemies, RunningIntoAWalkerKillsASmallPlayerAndAnInvincibleOneKillsIt) {
     auto* walker = w.Find("walker")->GetComponent<AGroundMonster>();
     w.Settle(30);
     if (godlike) w.player->TransformGod(false);
+    const float walkerY = walker->transform()->position().y;
     PlaceFeet(w.player, 10.5f, 4.0f);
     w.Press(InputType::MoveRight);
     w.FramesUntil([&] { return walker->IsDead() || w.player->level() == 0; }, 200);
     EXPECT_EQ(walker->IsDead(), godlike);
     EXPECT_EQ(w.player->level(), godlike ? 1 : 0);
+    if (godlike) {
+      // The head-stomp effect half a unit above the enemy.
+      eng::GameObject* effect = nullptr;
+      for (auto* p : eng::FindObjectsOfType<eng::ParticleSystem>())
+        if (p->gameObject()->name == "FX_Actions_JumpHeadEnemy") effect = p->gameObject();
+      ASSERT_NE(effect, nullptr);
+      EXPECT_NEAR(effect->transform()->position().y, walkerY + 0.5f, 1e-3f) << "where the walker stood when hit";
+    }
   }
 }
 
@@ -192,5 +202,19 @@ TEST(Enemies, AnEnemyTaggedObjectHurtsOnTheRightAndBelowButBlocksOnTheLeft) {
       EXPECT_NEAR(LeftEdge(w.player), 9.65f, 1e-4f) << "stopped at the object's face";
       EXPECT_LT(w.player->transform()->position().x, x);
     }
+  }
+}
+
+TEST(Enemies, ALavaBallVolumeHitsAPlayerThatIsNotInvincible) {
+  for (bool godlike : {false, true}) {
+    PlayerWorld w{"ground.tmj"};
+    w.Settle(30);
+    if (godlike) w.player->TransformGod(false);
+    auto* ball = eng::GameObject::Create("LavaBall");
+    ball->tag = "LavaFireBall";
+    ball->transform()->SetPosition(w.player->transform()->position() + eng::Vec3(0, 0.5f, 0));
+    ball->AddComponent<eng::BoxCollider2D>()->SetIsTrigger(true);
+    w.Frames(2);
+    EXPECT_EQ(w.player->level(), godlike ? 1 : 0) << godlike;
   }
 }
