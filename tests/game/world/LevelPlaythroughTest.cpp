@@ -71,7 +71,7 @@ TEST_P(LevelPlaythrough, SampleScriptPlaysTheLevelFromStartToCastle) {
   std::printf("%s: finished after %.1f s with %d coins\n", name.c_str(), scriptTime, collected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelPlaythrough, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(Levels, LevelPlaythrough, ::testing::Values(0, 1, 2));
 
 }  // namespace
 }  // namespace Tavro::Testing
