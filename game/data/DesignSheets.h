@@ -20,7 +20,7 @@ class SheetError : public std::runtime_error {
 };
 
 /// Item type codes of gifts and wheel prizes. Any other code grants nothing.
-enum class ItemType { Mushroom = 0, Fireball = 1, Coin = 3 };
+enum class SheetItemType { Mushroom = 0, Fireball = 1, Coin = 3 };
 
 /// The static table of one sheet kind: id to record, filled by Deserializer::Deserialize.
 template <class T>
