@@ -10,6 +10,7 @@
 #include "app/InputScript.h"
 #include "app/ScriptPlayer.h"
 #include "engine/core/Input.h"
+#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/res/TiledLevel.h"
 #include "game/controller/PlayerController.h"
@@ -32,6 +33,17 @@ class LevelPlaythrough : public LevelTest, public ::testing::WithParamInterface<
 TEST_P(LevelPlaythrough, SampleScriptPlaysTheLevelFromStartToCastle) {
   const int level = GetParam();
   const std::string name = "Level" + std::to_string(level);
+  auto script = tavro::app::LoadInputScript(TAVRO_SOURCE_DIR "/docs/samples/" + name + ".input", kFrame);
+  tavro::app::ScriptPlayer input(std::move(script), kFrame);
+  // As in `tavro --headless --level N --input ...`: the random source is seeded with 1, the first
+  // frame runs before the level, and the level is built at the end of that frame.
+  eng::Random::InitState(1);
+  double scriptTime = 0;
+  long long frame = 0;
+  input.DeliverDue(*world, frame + 1, scriptTime);
+  world->Tick();
+  ++frame;
+  scriptTime += kFrame;
   eng::GameObject* root = eng::TiledLevel::BuildMap(TAVRO_SOURCE_DIR "/assets/levels/" + name + ".tmj");
   ASSERT_NE(root, nullptr);
   auto* player = eng::FindObjectOfType<PlayerController>();
@@ -39,12 +51,8 @@ TEST_P(LevelPlaythrough, SampleScriptPlaysTheLevelFromStartToCastle) {
   const int placedCoins = static_cast<int>(eng::FindObjectsOfType<StableCoin>().size());
   EXPECT_GT(placedCoins, 10);
 
-  auto script = tavro::app::LoadInputScript(TAVRO_SOURCE_DIR "/docs/samples/" + name + ".input", kFrame);
-  tavro::app::ScriptPlayer input(std::move(script), kFrame);
   const bool trace = std::getenv("TAVRO_LEVEL_TRACE") != nullptr;
   const int coinsBefore = GameDataHandler::Instance()->GetCoin();
-  double scriptTime = 0;
-  long long frame = 0;
   eng::Ref<PlayerController> alive(player);
   // A run that stands still for 8 s (stuck, or dead without a revive) has failed.
   float lastX = player->transform()->position().x;
