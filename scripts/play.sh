@@ -9,7 +9,7 @@ build=${BUILD_DIR:-$root/build/release}
 
 scripts/install-deps.sh
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j "$(nproc)" --target tavro
+cmake --build "$build" -j "$(nproc)" --target tavro collector
 
 data=${TAVRO_DATA_DIR:-$root/out/data}
 mkdir -p "$data" "$root/out"
@@ -24,17 +24,22 @@ if [ -z "${TAVRO_ANALYTICS_URL:-}" ] && [ -x "$build/bin/collector" ]; then
   export TAVRO_CONFIG_URL=http://127.0.0.1:18080
 fi
 
+# Until the menus exist, play starts in the first level (LEVEL=N picks another).
+level=${LEVEL:-0}
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  "$build/bin/tavro" --data-dir "$data" "$@"
+  "$build/bin/tavro" --data-dir "$data" --level "$level" "$@"
 else
-  echo "No display: running the headless demo (see out/demo-dump.json)."
-  "$build/bin/tavro" --headless --data-dir "$data" --input docs/samples/demo.input \
-    --dump "$root/out/demo-dump.json" "$@"
+  echo "No display: the headless demo plays level $level with docs/samples/Level$level.input."
+  "$build/bin/tavro" --headless --data-dir "$data" --level "$level" --input "docs/samples/Level$level.input" \
+    --dump "$root/out/demo-dump.json" --screenshot "$root/out/demo-last-frame.png" "$@"
   python3 - "$root/out/demo-dump.json" <<'PY' || true
 import json, sys
 d = json.load(open(sys.argv[1]))
-print(f"frame {d['frame']}, {d['time']:.2f} s simulated, scene {d['scene']}, "
-      f"{len(d['objects'])} objects, {len(d['events'])} game events")
+finished = any(e["name"].endswith("OnFinishGame") for e in d["events"])
+coins = (d.get("gameData") or {}).get("coin")
+print(f"{d['scene']}: {d['frame']} frames, {d['time']:.1f} s simulated, "
+      f"{'finished at the castle' if finished else 'not finished'}, coins {coins}; "
+      f"dump out/demo-dump.json, last frame out/demo-last-frame.png")
 PY
 fi
 if [ -n "$collector_pid" ] && [ -x "$build/bin/collector" ]; then
