@@ -20,32 +20,52 @@ namespace {
 
 SFX ToSfx(Sfx sfx) {
   switch (sfx) {
-    case Sfx::Tap: return SFX::Tap;
-    case Sfx::BreakBrick: return SFX::BreakBrick;
-    case Sfx::EatMushroom: return SFX::EatMushroom;
-    case Sfx::EatStar: return SFX::EatStar;
-    case Sfx::KillEnemy: return SFX::KillEnemy;
-    case Sfx::PullFlag: return SFX::PullFlag;
-    case Sfx::EatFlower: return SFX::EatFlower;
-    case Sfx::LevelComplete: return SFX::LevelComplete;
-    case Sfx::CanonFire: return SFX::CanonFire;
+    case Sfx::Tap:
+      return SFX::Tap;
+    case Sfx::BreakBrick:
+      return SFX::BreakBrick;
+    case Sfx::EatMushroom:
+      return SFX::EatMushroom;
+    case Sfx::EatStar:
+      return SFX::EatStar;
+    case Sfx::KillEnemy:
+      return SFX::KillEnemy;
+    case Sfx::PullFlag:
+      return SFX::PullFlag;
+    case Sfx::EatFlower:
+      return SFX::EatFlower;
+    case Sfx::LevelComplete:
+      return SFX::LevelComplete;
+    case Sfx::CanonFire:
+      return SFX::CanonFire;
   }
   return SFX::Tap;
 }
 
 EFX ToEfx(Efx efx) {
   switch (efx) {
-    case Efx::JumpOnEnemyHead: return EFX::JumpOnEnemyHead;
-    case Efx::BoxImpact: return EFX::BoxImpact;
-    case Efx::BreakBrick: return EFX::BreakBrick;
-    case Efx::PickupCoin: return EFX::PickupCoin;
-    case Efx::EatMushRoom: return EFX::EatMushRoom;
-    case Efx::EatFlower: return EFX::EatFlower;
-    case Efx::EatGodlike: return EFX::EatGodlike;
-    case Efx::PickUpHand: return EFX::PickUpHand;
-    case Efx::EatMagnet: return EFX::EatMagnet;
-    case Efx::PickupStar: return EFX::PickupStar;
-    case Efx::FireballImpact: return EFX::FireballImpact;
+    case Efx::JumpOnEnemyHead:
+      return EFX::JumpOnEnemyHead;
+    case Efx::BoxImpact:
+      return EFX::BoxImpact;
+    case Efx::BreakBrick:
+      return EFX::BreakBrick;
+    case Efx::PickupCoin:
+      return EFX::PickupCoin;
+    case Efx::EatMushRoom:
+      return EFX::EatMushRoom;
+    case Efx::EatFlower:
+      return EFX::EatFlower;
+    case Efx::EatGodlike:
+      return EFX::EatGodlike;
+    case Efx::PickUpHand:
+      return EFX::PickUpHand;
+    case Efx::EatMagnet:
+      return EFX::EatMagnet;
+    case Efx::PickupStar:
+      return EFX::PickupStar;
+    case Efx::FireballImpact:
+      return EFX::FireballImpact;
   }
   return EFX::BoxImpact;
 }

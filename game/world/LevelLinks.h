@@ -24,8 +24,17 @@ namespace Links {
 enum class Sfx { Tap, BreakBrick, EatMushroom, EatStar, KillEnemy, PullFlag, EatFlower, LevelComplete, CanonFire };
 /// Particle effects the level world spawns (each maps onto the game's EFX of the same name).
 enum class Efx {
-  JumpOnEnemyHead, BoxImpact, BreakBrick, PickupCoin, EatMushRoom, EatFlower, EatGodlike, PickUpHand,
-  EatMagnet, PickupStar, FireballImpact
+  JumpOnEnemyHead,
+  BoxImpact,
+  BreakBrick,
+  PickupCoin,
+  EatMushRoom,
+  EatFlower,
+  EatGodlike,
+  PickUpHand,
+  EatMagnet,
+  PickupStar,
+  FireballImpact
 };
 
 void PlaySfx(Sfx sfx);

@@ -77,7 +77,8 @@ Zone& FirstZone(ActiveZone& z) {
 }
 
 void RegisterServices() {
-  ComponentRegistry::Register<IngameManager>("IngameManager").Field("playerController", &IngameManager::playerController);
+  ComponentRegistry::Register<IngameManager>("IngameManager")
+      .Field("playerController", &IngameManager::playerController);
   ComponentRegistry::Register<LevelConfig>("LevelConfig").Field("playerController", &LevelConfig::playerController);
   ComponentRegistry::Register<ActiveZone>("ActiveZone")
       .Field("character", &ActiveZone::character)
@@ -85,14 +86,18 @@ void RegisterServices() {
       .Field("lenghtPower2", &ActiveZone::lenghtPower2)
       .Property<eng::Ref<eng::Transform>>(
           "activeCheckpoint",
-          [](const ActiveZone& z) { return z.zones.empty() ? eng::Ref<eng::Transform>() : z.zones.front().activeCheckpoint; },
+          [](const ActiveZone& z) {
+            return z.zones.empty() ? eng::Ref<eng::Transform>() : z.zones.front().activeCheckpoint;
+          },
           [](ActiveZone& z, eng::Ref<eng::Transform> t) { FirstZone(z).activeCheckpoint = t; })
       .Property<std::vector<eng::Ref<eng::GameObject>>>(
           "goInZones",
           [](const ActiveZone& z) {
             return z.zones.empty() ? std::vector<eng::Ref<eng::GameObject>>() : z.zones.front().goInZones;
           },
-          [](ActiveZone& z, std::vector<eng::Ref<eng::GameObject>> members) { FirstZone(z).goInZones = std::move(members); });
+          [](ActiveZone& z, std::vector<eng::Ref<eng::GameObject>> members) {
+            FirstZone(z).goInZones = std::move(members);
+          });
   ComponentRegistry::Register<ReviveMilestone>("ReviveMilestone")
       .Field("milestoneText", &ReviveMilestone::milestoneText)
       .Field("fx", &ReviveMilestone::fx)
@@ -115,7 +120,9 @@ void RegisterBlocks() {
       .Field("itemType", &ItemTile::itemType)
       .Field("secondMesh", &ItemTile::secondMesh)
       .Field("hiddenItem", &ItemTile::hiddenItem);
-  ComponentRegistry::Register<InvisibleTile>("InvisibleTile").Base<ItemTile>().Field("renderer", &InvisibleTile::renderer);
+  ComponentRegistry::Register<InvisibleTile>("InvisibleTile")
+      .Base<ItemTile>()
+      .Field("renderer", &InvisibleTile::renderer);
   ComponentRegistry::Register<MultiCoinBox>("MultiCoinBox")
       .Base<ItemTile>()
       .Field("time", &MultiCoinBox::time)
@@ -157,7 +164,9 @@ void RegisterPlatforms() {
 }
 
 void RegisterHazards() {
-  ComponentRegistry::Register<FireBar>("FireBar").Field("_speed", &FireBar::_speed).Field("fireball", &FireBar::fireball);
+  ComponentRegistry::Register<FireBar>("FireBar")
+      .Field("_speed", &FireBar::_speed)
+      .Field("fireball", &FireBar::fireball);
   ComponentRegistry::Register<LavaFireball>("LavaFireball")
       .Field("startVlocity", &LavaFireball::startVlocity)
       .Field("gravity", &LavaFireball::gravity)

@@ -101,9 +101,9 @@ TEST_F(LevelTest, StruckBlocksKillEnemiesStandingWithinTheProbesAtXPlusMinusHalf
     float enemyWidth;
     bool dies;
   } cases[] = {
-      {"BasicBrick", 0.5f, 0.85f, true},  {"BasicBrick", -0.5f, 0.85f, true},
-      {"ItemTile", 0.3f, 0.85f, true},    {"MultiCoinBox", -0.7f, 0.85f, true},
-      {"BasicBrick", 0.0f, 0.4f, false},  // on the centre line, clear of both probes
+      {"BasicBrick", 0.5f, 0.85f, true},    {"BasicBrick", -0.5f, 0.85f, true}, {"ItemTile", 0.3f, 0.85f, true},
+      {"MultiCoinBox", -0.7f, 0.85f, true}, {"BasicBrick", 0.0f, 0.4f, false},  // on the centre line, clear of both
+                                                                                // probes
       {"BasicBrick", 1.2f, 0.85f, false},
   };
   for (const Case& c : cases) {

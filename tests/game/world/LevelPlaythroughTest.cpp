@@ -68,8 +68,7 @@ TEST_P(LevelPlaythrough, SampleScriptPlaysTheLevelFromStartToCastle) {
       lastX = p.x;
       lastMove = frame;
     }
-    if (trace && frame % 6 == 0)
-      std::printf("TRACE %.3f %.3f %.3f %d\n", scriptTime, p.x, p.y, alive->level());
+    if (trace && frame % 6 == 0) std::printf("TRACE %.3f %.3f %.3f %d\n", scriptTime, p.x, p.y, alive->level());
   }
   ASSERT_EQ(finishes, 1) << name << ": the script did not reach the castle";
   ASSERT_TRUE(alive);

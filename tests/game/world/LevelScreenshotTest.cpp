@@ -37,7 +37,9 @@ TEST_P(LevelScreenshot, LevelRendersWithItsArt) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelScreenshot,
                          ::testing::Values(Shot{0, 40.5f, 5.4f}, Shot{1, 14.0f, 2.4f}, Shot{2, 20.0f, 2.4f}),
-                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+                         [](const ::testing::TestParamInfo<Shot>& shotInfo) {
+                           return "Level" + std::to_string(shotInfo.param.level);
+                         });
 
 }  // namespace
 }  // namespace Tavro::Testing

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "LevelTestSupport.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/res/Instantiate.h"
 #include "engine/res/Prefab.h"
 #include "engine/res/Resources.h"
-#include "engine/core/Transform.h"
 #include "game/controller/GroundMovement.h"
 #include "game/controller/PlayerController.h"
 #include "game/world/FallDownPlatform.h"
