@@ -4,11 +4,14 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Diagnostics.h"
+#include "engine/core/GameObject.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/res/ComponentRegistry.h"
 #include "engine/ui/Text.h"
 #include "game/controller/PlayerController.h"
+#include "game/enemies/AGroundMonster.h"
 #include "game/world/ActiveZone.h"
 #include "game/world/BasicBrick.h"
 #include "game/world/Bullet.h"
@@ -203,6 +206,38 @@ void RegisterGoal() {
 }
 
 }  // namespace
+
+void RegisterWorldDiagnostics() {
+  eng::Diagnostics::RegisterSection("world", []() -> nlohmann::json {
+    const auto coins = eng::FindObjectsOfType<StableCoin>(true);
+    const auto stars = eng::FindObjectsOfType<StableStar>(true);
+    const auto enemies = eng::FindObjectsOfType<AGroundMonster>(true);
+    const auto milestones = eng::FindObjectsOfType<ReviveMilestone>(true);
+    if (coins.empty() && stars.empty() && enemies.empty() && milestones.empty()) return nullptr;
+    auto count = [](const auto& list, auto pred) {
+      int n = 0;
+      for (const auto* item : list)
+        if (pred(item)) ++n;
+      return n;
+    };
+    nlohmann::json out;
+    out["coinsLeft"] = count(coins, [](const StableCoin* c) { return c->gameObject()->activeSelf(); });
+    out["starsLeft"] = count(stars, [](const StableStar* c) { return c->gameObject()->activeSelf(); });
+    out["enemiesAlive"] = count(enemies, [](const AGroundMonster* e) { return !e->IsDead(); });
+    nlohmann::json reached = nlohmann::json::array();
+    for (const ReviveMilestone* m : milestones)
+      if (m->CheckedIn()) reached.push_back(m->gameObject()->name);
+    out["checkpointsReached"] = reached;
+    int awake = 0;
+    for (const ActiveZone* z : eng::FindObjectsOfType<ActiveZone>(true))
+      for (const Zone& zone : z->zones) awake += zone.isActive ? 1 : 0;
+    out["zonesAwake"] = awake;
+    out["tilesStruck"] = count(eng::FindObjectsOfType<ItemTile>(true), [](const ItemTile* t) { return t->GetHit(); });
+    const PlayerController* player = eng::FindObjectOfType<PlayerController>(true);
+    out["castleReached"] = player && player->endGame();
+    return out;
+  });
+}
 
 void RegisterWorldKinds() {
   RegisterServices();

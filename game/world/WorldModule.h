@@ -7,4 +7,9 @@ namespace Tavro {
 /// `ItemType` names. Call once at start-up, before any scene or prefab is built. Safe to call again.
 void RegisterWorldKinds();
 
+/// Registers the dump section "world" (null without a level): placed coins and stars still to take,
+/// enemies alive, checkpoints reached, zones awake, blocks struck, and the castle reached. Call for
+/// every new World, like the other sections.
+void RegisterWorldDiagnostics();
+
 }  // namespace Tavro

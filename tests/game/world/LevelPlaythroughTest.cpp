@@ -9,6 +9,7 @@
 #include "LevelTestSupport.h"
 #include "app/InputScript.h"
 #include "app/ScriptPlayer.h"
+#include "engine/core/Diagnostics.h"
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
@@ -16,6 +17,7 @@
 #include "game/controller/PlayerController.h"
 #include "game/data/GameDataHandler.h"
 #include "game/world/Pickups.h"
+#include "game/world/WorldModule.h"
 
 namespace Tavro::Testing {
 namespace {
@@ -73,7 +75,15 @@ TEST_P(LevelPlaythrough, SampleScriptPlaysTheLevelFromStartToCastle) {
   ASSERT_EQ(finishes, 1) << name << ": the script did not reach the castle";
   ASSERT_TRUE(alive);
   EXPECT_TRUE(alive->endGame());
+  RegisterWorldDiagnostics();
+  const nlohmann::json section = eng::Diagnostics::Collect("world");
+  EXPECT_EQ(section["castleReached"], true);
+  EXPECT_EQ(section["checkpointsReached"].size(), 1u);
   const int collected = GameDataHandler::Instance()->GetCoin() - coinsBefore;
+  // Every placed coin taken is in the purse (struck coin tiles add theirs on top).
+  const int taken = placedCoins - section["coinsLeft"].get<int>();
+  EXPECT_GT(taken, 0);
+  EXPECT_GE(collected, taken);
   EXPECT_GT(collected, 0) << "no coin was picked up on the way";
   std::printf("%s: finished after %.1f s with %d coins\n", name.c_str(), scriptTime, collected);
 }
