@@ -86,6 +86,25 @@ TEST_F(PickupsTest, EachRisingItemAppliesItsEffectToThePlayerItTouches) {
   }
 }
 
+TEST_F(PickupsTest, MagnetWithItsAdBadgeShownWaitsForAnAdAndTwoTouchesInOneStepCountOnce) {
+  PlayerController* player = Player({0, 0.4f, 0});
+  Seconds(0.3);
+  eng::Collider2D* body = player->GetComponent<eng::Collider2D>();
+  // The badge shown: the magnet is only for a rewarded ad, and no ad can be shown here.
+  auto* magnet = Place("MagnetItem", {5, 1, 0})->GetComponent<MagnetItem>();
+  magnet->goAds->SetActive(true);
+  magnet->OnTriggerEnter2D(body);
+  Frames(1);
+  EXPECT_FALSE(player->magnet->gameObject()->activeSelf());
+  EXPECT_FALSE(magnet->gameObject()->IsDestroyed());
+  // Two touches before the end of the frame (two overlapping colliders): one flower's worth.
+  auto* flower = Place("Flower", {5, 1, 0})->GetComponent<Flower>();
+  const int fireballs = GameDataHandler::Instance()->GetBomb();
+  flower->OnTriggerEnter2D(body);
+  flower->OnTriggerEnter2D(body);
+  EXPECT_EQ(GameDataHandler::Instance()->GetBomb() - fireballs, 5);
+}
+
 TEST_F(PickupsTest, PlacedCoinAndStarAreTakenOnce) {
   PlayerController* player = Player({-5, 0.4f, 0});
   Seconds(0.3);
