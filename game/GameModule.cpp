@@ -33,6 +33,7 @@ void RegisterGame() {
 #endif
 #if TAVRO_GAME_HAS_WORLD
   RegisterWorldKinds();
+  RegisterWorldDiagnostics();
 #endif
 #if TAVRO_GAME_HAS_ENEMIES
   RegisterEnemyKinds();
