@@ -100,6 +100,7 @@ int RunProgram(const Options& o) {
       const int code = RunWindowed(world, o);
       if (!o.dump.empty()) WriteDump(o.dump);
       world.SendApplicationQuit();
+      world.DestroyAllObjects();
       CommitAtQuit();
       return code;
     }
@@ -129,7 +130,10 @@ int RunProgram(const Options& o) {
       return 1;
     }
     if (!o.dump.empty()) WriteDump(o.dump);
+    // Quit: the notification, then the destruction of everything (components save what they
+    // hold), then the stored settings are committed.
     world.SendApplicationQuit();
+    world.DestroyAllObjects();
     CommitAtQuit();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tavro: %s\n", e.what());

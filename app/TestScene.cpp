@@ -4,6 +4,9 @@
 
 #include "engine/core/Core.h"
 
+#if TAVRO_WITH_ENGINE_STORE
+#include "engine/store/StoredSettings.h"
+#endif
 #if TAVRO_WITH_ENGINE_PHYSICS
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -38,12 +41,19 @@ class Pacer : public eng::Component {
   }
 };
 
-// Counts frames and fixed steps so the dump shows the loop ran as configured.
+// Counts frames and fixed steps; like a game's progress holder, it stores its counts when it is
+// destroyed (at the end of a run), so a later run shows them in its settings.
 class StepCounter : public eng::Component {
  public:
   int frames = 0, steps = 0;
   void Update() override { ++frames; }
   void FixedUpdate() override { ++steps; }
+  void OnDestroy() override {
+#if TAVRO_WITH_ENGINE_STORE
+    eng::StoredSettings::SetInt("EngineTest.frames", frames);
+    eng::StoredSettings::SetInt("EngineTest.steps", steps);
+#endif
+  }
   std::string KindName() const override { return "StepCounter"; }
 };
 

@@ -43,12 +43,7 @@ World::World(WorldSettings settings) : _settings(settings), _previous(g_current)
 
 World::~World() {
   _destroying = true;
-  // Destroy every object with the normal callbacks; OnDestroy may create objects, so repeat a little.
-  for (int pass = 0; pass < 4 && !_objects.empty(); ++pass) {
-    for (auto& go : _objects)
-      if (!go->transform()->parent()) RequestDestroy(go.get(), 0);
-    ProcessDestroys();
-  }
+  DestroyAllObjects();
   _routines.clear();
   _objects.clear();
   _systems.clear();
@@ -440,6 +435,15 @@ void World::SendApplicationFocus(bool focused) {
   Application::SetFocusedFlag(focused);
   ForEachActiveComponent([focused](Component* c) { SafeCall(c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); }); });
 }
+void World::DestroyAllObjects() {
+  // OnDestroy may create objects, so repeat a little.
+  for (int pass = 0; pass < 4 && !_objects.empty(); ++pass) {
+    for (auto& go : _objects)
+      if (!go->transform()->parent()) RequestDestroy(go.get(), 0);
+    ProcessDestroys();
+  }
+}
+
 void World::SendApplicationQuit() {
   // Components that never got their Start still hear about the quit.
   const std::size_t n = _components.size();

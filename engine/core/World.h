@@ -70,10 +70,13 @@ class World {
   /// real and calendar time advance, game time does not.
   void AdvanceSuspendedTime(double seconds);
 
-  /// Notifies every component of pause/focus/quit. Quit also destroys every object afterwards.
+  /// Notifies every component of pause/focus/quit.
   void SendApplicationPause(bool paused);
   void SendApplicationFocus(bool focused);
   void SendApplicationQuit();
+  /// Destroys every object now, with the normal OnDisable/OnDestroy callbacks (the end of a quit:
+  /// components save what they hold before the program commits the stored settings).
+  void DestroyAllObjects();
 
   /// Adds a system of kind S (constructed from args) or returns the existing one.
   template <class S, class... Args>

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -59,6 +61,18 @@ TEST_F(Program, BadFlagsAndValuesExitWithTwo) {
   std::ofstream(dir / "bad.input") << "10 press Nothing\n";
   EXPECT_EQ(RunTavro("--headless --input " + (dir / "bad.input").string()), 2);
   EXPECT_EQ(RunTavro("--headless --frames 5 --data-dir " + dir.string()), 0);
+}
+
+TEST_F(Program, WhatComponentsStoreWhileTheyAreDestroyedAtQuitIsCommitted) {
+  // The test scene's step counter stores its counts in OnDestroy: the quit must commit after the
+  // destruction of everything.
+  ASSERT_EQ(RunTavro("--headless --scene EngineTest --frames 30 --data-dir " + dir.string()), 0);
+  ASSERT_EQ(RunTavro("--headless --frames 2 --data-dir " + dir.string() + " --dump " + (dir / "d.json").string()), 0);
+  const auto settings = nlohmann::json::parse(Read(dir / "d.json"))["settings"];
+  ASSERT_TRUE(settings.contains("EngineTest.frames")) << settings.dump();
+  // The first frame ran in the first scene; the test scene took over after it.
+  EXPECT_EQ(settings["EngineTest.frames"], 29);
+  EXPECT_EQ(settings["EngineTest.steps"], 25);  // 0.5 s of 0.02 s steps, none in the first frame
 }
 
 }  // namespace
