@@ -10,6 +10,28 @@
 
 namespace Tavro::Essentials::Scripts::Tools {
 
+namespace detail {
+/// The cached instance, else the first one in the loaded scenes (then cached), else nullptr.
+template <class T>
+T* CachedOrFound(eng::Ref<T>& cache) {
+  if (T* cached = cache.get()) return cached;
+  if (T* found = eng::FindObjectOfType<T>()) {
+    cache = found;
+    return found;
+  }
+  return nullptr;
+}
+/// CachedOrFound, else a new object "[<holder>-<T>]" with a T (then cached).
+template <class T>
+T* CachedFoundOrMade(eng::Ref<T>& cache, const char* holder) {
+  if (T* existing = CachedOrFound(cache)) return existing;
+  auto* host = eng::GameObject::Create(std::string("[") + holder + "-" + Zorvin::ShortTypeName<T>() + "]");
+  T* made = host->template AddComponent<T>();
+  cache = made;
+  return made;
+}
+}  // namespace detail
+
 /// Base of a scene service T reached through T::Instance(). When no instance is cached (or it was
 /// destroyed) the loaded scenes are searched; when none exists an object "[Singleton-<T>]" is made
 /// with a T. On activation the activated component becomes the instance (the last one wins).
@@ -17,17 +39,7 @@ namespace Tavro::Essentials::Scripts::Tools {
 template <class T>
 class Singleton : public eng::Component {
  public:
-  static T* Instance() {
-    if (T* cached = _instance.get()) return cached;
-    if (T* found = eng::FindObjectOfType<T>()) {
-      _instance = found;
-      return found;
-    }
-    auto* host = eng::GameObject::Create("[Singleton-" + Zorvin::ShortTypeName<T>() + "]");
-    T* made = host->template AddComponent<T>();
-    _instance = made;
-    return made;
-  }
+  static T* Instance() { return detail::CachedFoundOrMade(_instance, "Singleton"); }
   /// Whether an instance is cached and alive (never creates one).
   static bool HasInstance() { return _instance.get() != nullptr; }
 
@@ -44,17 +56,7 @@ class Singleton : public eng::Component {
 template <class T>
 class PersistentSingleton : public eng::Component {
  public:
-  static T* Instance() {
-    if (T* cached = _instance.get()) return cached;
-    if (T* found = eng::FindObjectOfType<T>()) {
-      _instance = found;
-      return found;
-    }
-    auto* host = eng::GameObject::Create("[PersistentSingleton-" + Zorvin::ShortTypeName<T>() + "]");
-    T* made = host->template AddComponent<T>();
-    _instance = made;
-    return made;
-  }
+  static T* Instance() { return detail::CachedFoundOrMade(_instance, "PersistentSingleton"); }
   static bool HasInstance() { return _instance.get() != nullptr; }
 
   void Awake() override {
@@ -82,11 +84,7 @@ template <class T>
 class HumbleSingleton : public eng::Component {
  public:
   static T* Instance() {
-    if (T* cached = _instance.get()) return cached;
-    if (T* found = eng::FindObjectOfType<T>()) {
-      _instance = found;
-      return found;
-    }
+    if (T* found = detail::CachedOrFound(_instance)) return found;
     eng::Debug::Log("The HumbleSingleton is not found (NULL) on scene");
     return nullptr;
   }
