@@ -103,11 +103,15 @@ TEST_F(Flights, AnIconLandsOnACounterThatMovesDuringTheFlightAndThePulsePlays) {
     counter->transform()->SetPosition({800.0f - 5.0f * frame, 600, 0});
   }
   ASSERT_TRUE(fly->IsMoving());
-  for (int frame = 0; frame < 40 && fly->IsMoving(); ++frame) {
+  // The icon may be taken away in the frame it lands: follow it through weak references.
+  eng::Ref<FlyResource> flyRef = fly;
+  eng::Ref<eng::GameObject> iconRef = icon;
+  for (int frame = 0; frame < 40 && flyRef && flyRef->IsMoving(); ++frame) {
+    last = iconRef->transform()->position();
     world->Tick();
-    last = icon->transform()->position();
+    if (iconRef) last = iconRef->transform()->position();
   }
-  EXPECT_FALSE(fly->IsMoving());
+  EXPECT_FALSE(flyRef && flyRef->IsMoving());
   ExpectNear(last, counter->transform()->position(), 0.01f);
   Frames(3);
   EXPECT_GT(counter->transform()->localScale().x, 1.05f) << "the counter pulses up";
