@@ -137,6 +137,8 @@ int RunProgram(const Options& o) {
     CommitAtQuit();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tavro: %s\n", e.what());
+    // The windowed game shows what stopped it; nothing was written.
+    if (windowed) ShowFatalError(e.what());
     return 1;
   }
   return 0;

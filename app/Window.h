@@ -15,5 +15,8 @@ bool WindowAvailable();
 int RunWindowed(eng::World& world, const Options& options);
 /// Renders the current state of the World to a PNG file; false when there is no renderer.
 bool RenderScreenshot(eng::World& world, const std::string& path);
+/// Shows an error the program cannot go on from (a malformed level file, say) in a message box;
+/// does nothing without a front end. The text is also printed by the caller.
+void ShowFatalError(const std::string& message);
 
 }  // namespace tavro::app

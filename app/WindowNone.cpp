@@ -12,4 +12,6 @@ bool RenderScreenshot(eng::World&, const std::string& path) {
   return false;
 }
 
+void ShowFatalError(const std::string&) {}
+
 }  // namespace tavro::app

@@ -81,6 +81,11 @@ bool WindowAvailable() {
   return true;
 }
 
+void ShowFatalError(const std::string& message) {
+  // Works without an open window; fails quietly where no display exists.
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tavro", message.c_str(), nullptr);
+}
+
 bool RenderScreenshot(eng::World& world, const std::string& path) {
   EnsureAtlasesLoaded();
   auto* rs = world.GetOrAddSystem<eng::RenderSystem>();
