@@ -239,6 +239,7 @@ void World::ProcessDestroys() {
       ++i;
     }
   }
+  if (_destroyQueue.empty()) return;  // nothing to free this frame: no compaction either
   while (!_destroyQueue.empty()) {
     auto queue = std::move(_destroyQueue);
     _destroyQueue.clear();
