@@ -11,6 +11,7 @@
 #include "game/controller/InputSystem.h"
 #include "game/controller/PhysicHelper.h"
 #include "game/controller/PlayerController.h"
+#include "game/controller/ShootAndPunch.h"
 #include "game/ui/AudioWrapper.h"
 #include "game/ui/EffectSpawner.h"
 
@@ -82,13 +83,7 @@ void GroundMovement::Update() {
     _movement.y = jumpSpeed;
     _controller2DHelper->SetIsJumpOnEnemy(false);
   }
-  if (input && input->GetInput(InputType::Shoot) && player->CanShoot()) {
-    if (_animator) _animator->SetTrigger(_shootHash);
-    _movement.x = 0.0f;
-    player->SpawnBullet();
-    AudioWrapper::Instance()->PlaySFX(SFX::ThrowBomb);
-  }
-  if (input && input->GetInput(InputType::Punch) && player->handEquipment) player->handEquipment->Punch();
+  ShootAndPunch(player, input, _animator, _shootHash, _movement.x);
   if (_controller2DHelper->IsCeilinged()) _movement.y = 0.0f;
   player->CheckTransportPipe();
   if (input) input->ProcessDone();

@@ -12,6 +12,7 @@
 #include "game/controller/HandEquipment.h"
 #include "game/controller/InputSystem.h"
 #include "game/controller/PlayerController.h"
+#include "game/controller/ShootAndPunch.h"
 #include "game/ui/AudioWrapper.h"
 
 namespace Tavro {
@@ -91,13 +92,7 @@ void UnderWaterMovement::Update() {
       _movement.y = waterVeticalSpeed;
     }
   }
-  if (input && input->GetInput(InputType::Shoot) && player->CanShoot()) {
-    if (_animator) _animator->SetTrigger(_shootHash);
-    _movement.x = 0.0f;
-    player->SpawnBullet();
-    AudioWrapper::Instance()->PlaySFX(SFX::ThrowBomb);
-  }
-  if (input && input->GetInput(InputType::Punch) && player->handEquipment) player->handEquipment->Punch();
+  ShootAndPunch(player, input, _animator, _shootHash, _movement.x);
   player->CheckTransportPipe();
   if (input) input->ProcessDone();
 }
