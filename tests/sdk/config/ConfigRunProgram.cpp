@@ -7,6 +7,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/World.h"
+#include "sdk/core/Actions/ZThreadPool.h"
 #include "sdk/config/ZConfigCore.h"
 #include "sdk/config/ZConfigEndpoint.h"
 #include "sdk/config/ZConfigInit.h"
@@ -47,5 +48,7 @@ int main(int argc, char** argv) {
   std::printf("%s\n", summary.dump().c_str());
   std::fflush(stdout);
   ZGameObj::Instance()->CheckGameStop();
+  // As the game does at quit: let running work finish before static objects go away.
+  ZThreadPool::Shared().Shutdown();
   return 0;
 }
