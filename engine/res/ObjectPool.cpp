@@ -1,6 +1,8 @@
 // ObjectPool: free lists per template and delayed returns driven by game time.
 #include "engine/res/ObjectPool.h"
 
+#include <algorithm>
+
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -134,6 +136,12 @@ void ObjectPool::OnAfterUpdate() {
   for (auto& [obj, e] : _entries)
     if (e.pendingDespawn && !e.free && e.pendingGeneration == e.generation && now + 1e-9 >= e.despawnAt)
       due.push_back(obj);
+  // Entries are keyed by address; return them in a fixed order (due time, then creation) so that
+  // which pooled copy is reused next does not depend on where the allocator put them.
+  std::sort(due.begin(), due.end(), [this](GameObject* a, GameObject* b) {
+    const double ta = _entries.at(a).despawnAt, tb = _entries.at(b).despawnAt;
+    return ta != tb ? ta < tb : a->GetInstanceID() < b->GetInstanceID();
+  });
   for (GameObject* obj : due) {
     auto it = _entries.find(obj);
     if (it != _entries.end() && !obj->IsDestroyed()) Return(obj, it->second);
