@@ -10,7 +10,7 @@
 #include "game/controller/PhysicHelper.h"
 #include "game/controller/PlayerController.h"
 #include "game/enemies/AGroundMonster.h"
-#include "game/ui/EffectSpawner.h"
+#include "game/ui/feedback/EffectSpawner.h"
 #include "game/world/AMapPlatform.h"
 #include "game/world/BasicBrick.h"
 #include "game/world/ItemTile.h"

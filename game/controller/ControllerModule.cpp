@@ -15,9 +15,9 @@
 #include "game/controller/PhysicHelper.h"
 #include "game/controller/PlayerController.h"
 #include "game/controller/UnderWaterMovement.h"
-#include "game/controller/hud/GameMenu.h"
-#include "game/controller/hud/GodLikeUI.h"
-#include "game/controller/hud/PanelManager.h"
+#include "game/ui/hud/GameMenu.h"
+#include "game/ui/hud/GodLikeUI.h"
+#include "game/ui/hud/PanelManager.h"
 
 namespace Tavro {
 

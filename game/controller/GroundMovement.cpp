@@ -12,8 +12,8 @@
 #include "game/controller/PhysicHelper.h"
 #include "game/controller/PlayerController.h"
 #include "game/controller/ShootAndPunch.h"
-#include "game/ui/AudioWrapper.h"
-#include "game/ui/EffectSpawner.h"
+#include "game/ui/feedback/AudioWrapper.h"
+#include "game/ui/feedback/EffectSpawner.h"
 
 namespace Tavro {
 

@@ -9,8 +9,8 @@
 #include "engine/tween/Tweens.h"
 #include "game/controller/PhysicHelper.h"
 #include "game/enemies/AGroundMonster.h"
-#include "game/ui/AudioWrapper.h"
-#include "game/ui/EffectSpawner.h"
+#include "game/ui/feedback/AudioWrapper.h"
+#include "game/ui/feedback/EffectSpawner.h"
 
 namespace Tavro {
 

@@ -3,7 +3,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/res/Instantiate.h"
 #include "game/controller/PlayerController.h"
-#include "game/controller/hud/Booster.h"
+#include "game/ui/hud/Booster.h"
 #include "game/data/DesignSheets.h"
 #include "game/data/GameDataHandler.h"
 

@@ -3,7 +3,7 @@
 #include "game/controller/HandEquipment.h"
 #include "game/controller/InputSystem.h"
 #include "game/controller/PlayerController.h"
-#include "game/ui/AudioWrapper.h"
+#include "game/ui/feedback/AudioWrapper.h"
 
 namespace Tavro {
 

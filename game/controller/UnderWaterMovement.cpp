@@ -13,7 +13,7 @@
 #include "game/controller/InputSystem.h"
 #include "game/controller/PlayerController.h"
 #include "game/controller/ShootAndPunch.h"
-#include "game/ui/AudioWrapper.h"
+#include "game/ui/feedback/AudioWrapper.h"
 
 namespace Tavro {
 

@@ -4,8 +4,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "game/data/DesignSheets.h"
-#include "game/ui/AudioHandler.h"
-#include "game/ui/EffectSpawner.h"
+#include "game/ui/feedback/AudioHandler.h"
+#include "game/ui/feedback/EffectSpawner.h"
 #include "services/social/SocialSdk.h"
 
 namespace Tavro {

@@ -3,8 +3,8 @@
 
 #include "engine/core/GameObject.h"
 #include "game/controller/PlayerController.h"
-#include "game/controller/hud/APanel.h"
-#include "game/controller/hud/PanelManager.h"
+#include "game/ui/hud/APanel.h"
+#include "game/ui/hud/PanelManager.h"
 
 namespace Tavro {
 

@@ -7,11 +7,11 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "game/controller/PhysicHelper.h"
 #include "game/controller/PlayerController.h"
-#include "game/controller/hud/GameMenu.h"
+#include "game/ui/hud/GameMenu.h"
 #include "game/data/GameDataHandler.h"
 #include "game/enemies/AGroundMonster.h"
-#include "game/ui/AudioWrapper.h"
-#include "game/ui/EffectSpawner.h"
+#include "game/ui/feedback/AudioWrapper.h"
+#include "game/ui/feedback/EffectSpawner.h"
 #include "game/world/ItemTile.h"
 
 namespace Tavro::Links {

@@ -4,12 +4,12 @@
 
 #include "PlayerWorld.h"
 #include "engine/physics/Physics2D.h"
-#include "game/controller/hud/Booster.h"
+#include "game/ui/hud/Booster.h"
 #include "game/data/DesignSheets.h"
 #include "game/data/GameDataHandler.h"
 #include "game/world/Bullet.h"
-#include "game/controller/hud/GodLikeUI.h"
-#include "game/controller/hud/PanelManager.h"
+#include "game/ui/hud/GodLikeUI.h"
+#include "game/ui/hud/PanelManager.h"
 
 using namespace Tavro;
 using namespace controller_test;

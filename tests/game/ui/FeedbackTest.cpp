@@ -5,9 +5,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/data/GameSaver.h"
-#include "game/ui/AudioHandler.h"
-#include "game/ui/AudioWrapper.h"
-#include "game/ui/EffectSpawner.h"
+#include "game/ui/feedback/AudioHandler.h"
+#include "game/ui/feedback/AudioWrapper.h"
+#include "game/ui/feedback/EffectSpawner.h"
 
 namespace Tavro::Testing {
 namespace {

@@ -9,9 +9,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/ui/FloatingText.h"
-#include "game/ui/FlyResource.h"
-#include "game/ui/ResourceFlyManager.h"
+#include "game/ui/feedback/FloatingText.h"
+#include "game/ui/feedback/FlyResource.h"
+#include "game/ui/feedback/ResourceFlyManager.h"
 
 namespace Tavro::Testing {
 namespace {

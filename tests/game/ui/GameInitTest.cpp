@@ -7,10 +7,10 @@
 #include "game/data/GameDataHandler.h"
 #include "game/data/GameProgress.h"
 #include "game/data/GameSaver.h"
-#include "game/ui/AudioHandler.h"
-#include "game/ui/EffectSpawner.h"
+#include "game/ui/feedback/AudioHandler.h"
+#include "game/ui/feedback/EffectSpawner.h"
 #include "game/ui/GameInit.h"
-#include "game/ui/ResourceFlyManager.h"
+#include "game/ui/feedback/ResourceFlyManager.h"
 #include "services/social/SocialSdk.h"
 
 namespace Tavro::Testing {

@@ -1,5 +1,5 @@
 // Rising score texts over the level.
-#include "game/ui/FloatingText.h"
+#include "game/ui/feedback/FloatingText.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/res/ObjectPool.h"

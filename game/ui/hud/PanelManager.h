@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/Object.h"
-#include "game/controller/hud/APanel.h"
+#include "game/ui/hud/APanel.h"
 
 namespace Tavro {
 

@@ -9,7 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
-#include "game/ui/Feedback.h"
+#include "game/ui/feedback/Feedback.h"
 
 namespace Tavro {
 

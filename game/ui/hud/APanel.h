@@ -17,12 +17,10 @@ class APanel : public eng::Component {
   /// Raised after the panel was closed.
   eng::Event<> exitEvent;
 
-  void OnEnable() override { openEvent.Invoke(); }
+  /// Raises openEvent.
+  void OnEnable() override;
   /// Deactivates the panel's object, then raises exitEvent.
-  virtual void Close() {
-    gameObject()->SetActive(false);
-    exitEvent.Invoke();
-  }
+  virtual void Close();
 };
 
 }  // namespace Tavro

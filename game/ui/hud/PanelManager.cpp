@@ -1,13 +1,10 @@
-// The panel registry and the invincibility panel.
-#include <fmt/format.h>
-
+// The panel registry: panels by name, made from the UI templates on first use.
+#include "game/ui/hud/PanelManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Transform.h"
 #include "engine/res/Instantiate.h"
 #include "engine/res/Prefab.h"
 #include "engine/res/Resources.h"
-#include "game/controller/hud/GodLikeUI.h"
-#include "game/controller/hud/PanelManager.h"
 
 namespace Tavro {
 
@@ -45,13 +42,6 @@ void PanelManager::OpenPanel(APanel* panel) {
 bool PanelManager::IsPanelActive(const std::string& panelName) const {
   auto it = panels.find(panelName);
   return it != panels.end() && it->second && it->second->gameObject()->activeInHierarchy();
-}
-
-void GodLikeUI::UpdateUI(int timeLeft) {
-  _shown = timeLeft;
-  if (!textTime) return;
-  if (timeLeft <= 3) textTime->color = eng::Color(1, 0, 0, 1);
-  textTime->SetText(fmt::format("{0}", timeLeft));
 }
 
 }  // namespace Tavro

@@ -1,5 +1,5 @@
 // Spawning flying reward icons.
-#include "game/ui/ResourceFlyManager.h"
+#include "game/ui/feedback/ResourceFlyManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/res/ObjectPool.h"

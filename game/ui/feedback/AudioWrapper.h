@@ -8,7 +8,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "game/ui/Feedback.h"
+#include "game/ui/feedback/Feedback.h"
 #include "sdk/core/Holders/SceneSingletons.h"
 
 namespace Tavro {

@@ -1,5 +1,5 @@
 // The stored music, effect and vibration switches and the haptic impacts.
-#include "game/ui/AudioHandler.h"
+#include "game/ui/feedback/AudioHandler.h"
 
 #include "engine/audio/Haptics.h"
 #include "game/data/GameSaver.h"

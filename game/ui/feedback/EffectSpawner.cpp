@@ -1,5 +1,5 @@
 // Particle-effect templates loaded one per frame, and pooled copies of them.
-#include "game/ui/EffectSpawner.h"
+#include "game/ui/feedback/EffectSpawner.h"
 
 #include "engine/render/ParticleDefinition.h"
 #include "engine/render/ParticleSystem.h"

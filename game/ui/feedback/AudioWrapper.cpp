@@ -1,8 +1,8 @@
 // The scene's music and effect players.
-#include "game/ui/AudioWrapper.h"
+#include "game/ui/feedback/AudioWrapper.h"
 
 #include "engine/core/GameObject.h"
-#include "game/ui/AudioHandler.h"
+#include "game/ui/feedback/AudioHandler.h"
 
 namespace Tavro {
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/ui/Image.h"
-#include "game/ui/FlyResource.h"
+#include "game/ui/feedback/FlyResource.h"
 #include "sdk/core/Holders/SceneSingletons.h"
 
 namespace Tavro {

@@ -17,7 +17,7 @@ class GameMenu : public Essentials::Scripts::Tools::HumbleSingleton<GameMenu> {
   eng::Ref<eng::GameObject> payToShoot;
 
   /// Adds points to the run.
-  void UpdatePoint(int point) { _point += point; }
+  void UpdatePoint(int point);
   int point() const { return _point; }
 
  private:

@@ -1,5 +1,5 @@
 // Flying reward icons: Bezier flight towards a possibly moving counter, then the counter's pulse.
-#include "game/ui/FlyResource.h"
+#include "game/ui/feedback/FlyResource.h"
 
 #include <algorithm>
 

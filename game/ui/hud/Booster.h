@@ -8,7 +8,7 @@ namespace Tavro {
 class Booster {
  public:
   /// The mushroom booster is on for the next level; kept across scene loads.
-  inline static bool usingMushroomForThisLevel = false;
+  static bool usingMushroomForThisLevel;
 };
 
 }  // namespace Tavro

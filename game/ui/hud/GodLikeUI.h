@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/ui/Text.h"
-#include "game/controller/hud/APanel.h"
+#include "game/ui/hud/APanel.h"
 
 namespace Tavro {
 

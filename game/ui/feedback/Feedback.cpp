@@ -1,5 +1,5 @@
 // Names and resources of the sound and particle effects.
-#include "game/ui/Feedback.h"
+#include "game/ui/feedback/Feedback.h"
 
 #include <array>
 
