@@ -1,21 +1,15 @@
-// The engine test scene: a bouncing marker driven by a routine, timed events, and (when the build
-// has them) falling bodies and a tweened platform.
+// The engine test scene: a bouncing marker driven by a routine, timed events, falling bodies and a
+// tweened platform.
 #include "app/TestScene.h"
 
 #include "engine/core/Core.h"
 
-#if TAVRO_WITH_ENGINE_STORE
 #include "engine/store/StoredSettings.h"
-#endif
-#if TAVRO_WITH_ENGINE_PHYSICS
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#endif
-#if TAVRO_WITH_ENGINE_TWEEN
 #include "engine/tween/Tweens.h"
-#endif
 
 namespace tavro::app {
 namespace {
@@ -49,15 +43,12 @@ class StepCounter : public eng::Component {
   void Update() override { ++frames; }
   void FixedUpdate() override { ++steps; }
   void OnDestroy() override {
-#if TAVRO_WITH_ENGINE_STORE
     eng::StoredSettings::SetInt("EngineTest.frames", frames);
     eng::StoredSettings::SetInt("EngineTest.steps", steps);
-#endif
   }
   std::string KindName() const override { return "StepCounter"; }
 };
 
-#if TAVRO_WITH_ENGINE_PHYSICS
 // A trigger volume that reports every body entering it.
 class TriggerZone : public eng::Component {
  public:
@@ -109,20 +100,15 @@ void BuildPhysics(eng::Transform* root) {
   auto* body = platform->AddComponent<eng::Rigidbody2D>();
   body->SetBodyType(eng::RigidbodyType2D::Kinematic);
   platform->AddComponent<eng::BoxCollider2D>()->SetSize({1.5f, 0.3f});
-#if TAVRO_WITH_ENGINE_TWEEN
   eng::Tweens::MoveX(platform->transform(), 3.0f, 2.0f).SetEase(eng::Ease::InOutSine).SetLoops(-1, eng::LoopType::Yoyo);
-#endif
 }
-#endif
 
 void Build() {
   auto* root = eng::GameObject::Create("EngineTest");
   root->AddComponent<StepCounter>();
   auto* pacer = eng::GameObject::Create("Pacer", root->transform());
   pacer->AddComponent<Pacer>();
-#if TAVRO_WITH_ENGINE_PHYSICS
   BuildPhysics(root->transform());
-#endif
 }
 
 }  // namespace

@@ -16,14 +16,12 @@ endif()
 if(TAVRO_BUILD_BENCHMARKS)
   find_package(benchmark REQUIRED)
 endif()
-if(TAVRO_BUILD_APP)
-  find_package(SDL2 REQUIRED)
-  find_package(SDL2_image REQUIRED)
-  find_package(SDL2_ttf REQUIRED)
-  find_package(SDL2_mixer REQUIRED)
-endif()
+find_package(SDL2 REQUIRED)
+find_package(SDL2_image REQUIRED)
+find_package(SDL2_ttf REQUIRED)
+find_package(SDL2_mixer REQUIRED)
 # librsvg is used by the build-time art compiler only.
-pkg_check_modules(RSVG IMPORTED_TARGET librsvg-2.0)
+pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
 
 # Tests labelled "sanitize" also run in the ASan/UBSan and the TSan builds of scripts/test.sh, tests
 # labelled "asan" in the ASan/UBSan build only; `asan_tests` and `tsan_tests` build just those programs.
@@ -68,5 +66,7 @@ function(tavro_benchmark name)
   add_executable(${name} ${B_SOURCES})
   tavro_warnings(${name})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  target_compile_definitions(${name} PRIVATE TAVRO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                             TAVRO_BINARY_DIR="${PROJECT_BINARY_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
 endfunction()

@@ -1,43 +1,25 @@
-// Registration of the game folders this build has (TAVRO_GAME_HAS_<FOLDER> from game/CMakeLists.txt).
+// Registration of every game folder's component kinds and dump sections.
 #include "game/GameModule.h"
 
-#if TAVRO_GAME_HAS_DATA
-#include "game/data/DataModule.h"
-#endif
-#if TAVRO_GAME_HAS_UI
-#include "game/ui/UiModule.h"
-#endif
-#if TAVRO_GAME_HAS_CONTROLLER
 #include "game/controller/ControllerModule.h"
-#endif
-#if TAVRO_GAME_HAS_WORLD
-#include "game/world/WorldModule.h"
-#endif
-#if TAVRO_GAME_HAS_ENEMIES
+#include "game/data/DataModule.h"
 #include "game/enemies/EnemiesModule.h"
-#endif
+#include "game/ui/UiModule.h"
+#include "game/ui/feedback/MaterialLooks.h"
+#include "game/world/WorldModule.h"
 
 namespace Tavro {
 
 void RegisterGame() {
   // Every registration below is safe to repeat; dump sections belong to the current World.
-#if TAVRO_GAME_HAS_UI
   RegisterFeedbackKinds();
-#endif
-#if TAVRO_GAME_HAS_DATA
+  RegisterMaterialLooks();
   RegisterDataKinds();
-#endif
-#if TAVRO_GAME_HAS_CONTROLLER
   RegisterControllerKinds();
   RegisterControllerDiagnostics();
-#endif
-#if TAVRO_GAME_HAS_WORLD
   RegisterWorldKinds();
   RegisterWorldDiagnostics();
-#endif
-#if TAVRO_GAME_HAS_ENEMIES
   RegisterEnemyKinds();
-#endif
 }
 
 }  // namespace Tavro

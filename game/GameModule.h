@@ -1,5 +1,5 @@
 // GameModule: registers the game's component kinds, dump sections and first scene with the engine.
-// Depends on every game folder the build has.
+// Depends on every game folder.
 #pragma once
 
 namespace Tavro {

@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MaterialLooks.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteAtlas.h"
@@ -57,7 +58,9 @@ struct BusyLevel {
       if (i % 2) e->transform()->SetLocalScale({1, 1, -1});
     }
     auto* player = Sprite("hero_tall_0/run_1", 9.5f, 2.0f, 20);
-    player->material().EnableKeyword(eng::Material::kGodLike);
+    // The game's god-like glow, registered here as the game does at start-up.
+    eng::MaterialLooks::Register("GLOW", eng::KeywordLook{eng::GlowLook{1.08f, 0.06f, 12.0, 1.5, 0.45f, 0.35f}});
+    player->material().EnableKeyword("GLOW");
     ++sprites;
     const char* fx[] = {"FX/FX_Actions_PickUp_GodLike", "FX/BigSplash", "FX/FX_Actions_BreakBrick",
                         "FX/FX_Actions_PickUp_Items_Stars", "FX/FX_Actions_FireBall_Impact"};

@@ -1,5 +1,6 @@
 // Costs on the hot paths that analytics messages take for every message: the cached typed record
 // (one hot key of the record cache) and the cached A/B string, from one and from eight threads.
+// bench-libs: sdk_config
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

@@ -1,8 +1,9 @@
 // One physics step of the player's movement: the land movement's step with its twelve rays and
 // their rules, on the flat test map and with a level's worth (about 1,000) of other colliders.
+// bench-libs: game_test_support
 #include <benchmark/benchmark.h>
 
-#include "PlayerWorld.h"
+#include "tests/game/controller/PlayerWorld.h"
 #include "engine/physics/BoxCollider2D.h"
 
 using namespace Tavro;
