@@ -8,9 +8,30 @@
 #include "game/ui/feedback/AudioHandler.h"
 #include "game/ui/feedback/AudioWrapper.h"
 #include "game/ui/feedback/EffectSpawner.h"
+#include "game/ui/feedback/Feedback.h"
 
 namespace Tavro::Testing {
 namespace {
+
+TEST(FeedbackTables, NameEveryValueAndNothingOutsideTheEnumerations) {
+  struct SoundCase {
+    SFX value;
+    const char* name;
+  };
+  for (const SoundCase& c :
+       {SoundCase{SFX::Tap, "Tap"}, SoundCase{SFX::EatCoin, "EatCoin"}, SoundCase{SFX::TethraShoot, "TethraShoot"},
+        SoundCase{SFX::Count, ""}, SoundCase{static_cast<SFX>(-1), ""}})
+    EXPECT_EQ(SFXName(c.value), c.name) << static_cast<int>(c.value);
+  struct EffectCase {
+    EFX value;
+    const char* resource;
+  };
+  for (const EffectCase& c :
+       {EffectCase{EFX::Jump, "FX/FX_Actions_JumpMainCharacter"}, EffectCase{EFX::JumpWater, "FX/BigSplash"},
+        EffectCase{EFX::PickUpHand, "FX/FX_Actions_PickUp_Hand"}, EffectCase{EFX::Count, ""},
+        EffectCase{static_cast<EFX>(-1), ""}})
+    EXPECT_EQ(EFXResource(c.value), c.resource) << static_cast<int>(c.value);
+}
 
 using Switches = UiTest;
 
