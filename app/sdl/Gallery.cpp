@@ -15,6 +15,7 @@
 #include "engine/res/AssetError.h"
 #include "engine/res/Resources.h"
 #include "engine/res/TiledLevel.h"
+#include "game/ui/feedback/MaterialLooks.h"
 
 namespace Tavro::Desktop {
 namespace {
@@ -99,7 +100,7 @@ int BuildGallery() {
     const eng::SpriteAtlas* a = eng::SpriteAtlases::Find(skins.front());
     std::string sprite = skins.front() + "/" + (a->Find("idle_0") ? "idle_0" : a->frames.begin()->first);
     float lx = 0.4f, ly = 1.6f;
-    if (auto* g = Place(sprite, lx, ly, 1.8f, root)) g->material().EnableKeyword(eng::Material::kGodLike);
+    if (auto* g = Place(sprite, lx, ly, 1.8f, root)) g->material().EnableKeyword(Tavro::kGodLikeKeyword);
     if (auto* h = Place(sprite, lx + 1.9f, ly, 1.8f, root)) h->material().SetColor(eng::Material::kBaseColor, {1, 1, 1, 0.45f});
     if (auto* t = Place(sprite, lx + 3.8f, ly, 1.8f, root)) t->color = {1, 0.45f, 0.45f, 1};
     if (auto* m = Place(sprite, lx + 5.7f, ly, 1.8f, root)) m->transform()->SetLocalScale(eng::Vec3::Scale(m->transform()->localScale(), {1, 1, -1}));

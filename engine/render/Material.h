@@ -11,7 +11,8 @@
 
 namespace eng {
 
-/// A render material: a set of enabled keywords ("GOD_LIKE" draws a glow), colour properties
+/// A render material: a set of enabled keywords (any names; what a keyword looks like is registered
+/// by the game in MaterialLooks, e.g. a glow), colour properties
 /// ("_BaseColor" multiplies the renderer's colour, alpha included) and texture properties ("_BaseMap"
 /// or "_MainTex" name the atlas variant that replaces the renderer's own, which is how skins swap
 /// textures). Several renderers may share one instance (`SpriteRenderer::sharedMaterial`).
@@ -23,17 +24,17 @@ class Material {
   /// Texture properties that swap the atlas (either name is accepted; _BaseMap wins when both are set).
   static constexpr const char* kBaseMap = "_BaseMap";
   static constexpr const char* kMainTex = "_MainTex";
-  /// Keyword that draws the renderer with a pulsing glow.
-  static constexpr const char* kGodLike = "GOD_LIKE";
 
   explicit Material(std::string name = "Default") : name(std::move(name)) {}
 
   /// Free-text name (shown in dumps and logs).
   std::string name;
 
+  /// Turns a keyword on or off (any name; enabling twice is the same as once).
   void EnableKeyword(const std::string& keyword) { _keywords.insert(keyword); }
   void DisableKeyword(const std::string& keyword) { _keywords.erase(keyword); }
   bool IsKeywordEnabled(const std::string& keyword) const { return _keywords.count(keyword) != 0; }
+  /// The enabled keywords, in name order.
   const std::set<std::string>& keywords() const { return _keywords; }
 
   /// Sets a colour property (components in [0, 1]).

@@ -61,12 +61,18 @@ Color Rainbow(double t) {
   float x = 1.0f - std::fabs(std::fmod(h, 2.0f) - 1.0f);
   int i = static_cast<int>(h);
   switch (i) {
-    case 0: return {1, x, 0.2f, 1};
-    case 1: return {x, 1, 0.2f, 1};
-    case 2: return {0.2f, 1, x, 1};
-    case 3: return {0.2f, x, 1, 1};
-    case 4: return {x, 0.2f, 1, 1};
-    default: return {1, 0.2f, x, 1};
+    case 0:
+      return {1, x, 0.2f, 1};
+    case 1:
+      return {x, 1, 0.2f, 1};
+    case 2:
+      return {0.2f, 1, x, 1};
+    case 3:
+      return {0.2f, x, 1, 1};
+    case 4:
+      return {x, 0.2f, 1, 1};
+    default:
+      return {1, 0.2f, x, 1};
   }
 }
 
@@ -104,7 +110,8 @@ void EmitSliced(DrawBuilder& b, const SpriteRef& ref, Rect r, float borderScale,
 
 }  // namespace
 
-DrawBuilder::DrawBuilder(DrawList& list, const Camera* camera, double time) : _list(list), _camera(camera), _time(time) {
+DrawBuilder::DrawBuilder(DrawList& list, const Camera* camera, double time)
+    : _list(list), _camera(camera), _time(time) {
   if (camera) {
     _view = camera->ViewRect();
     _ppu = camera->PixelsPerUnit();
@@ -140,7 +147,10 @@ bool DrawBuilder::AddScreenSprite(const std::string& sprite, Rect r, Color color
   if (preserveAspect && ref.frame->h > 0 && r.height > 0) {
     float aspect = static_cast<float>(ref.frame->w) / static_cast<float>(ref.frame->h);
     float w = r.width, h = r.height;
-    if (w / h > aspect) w = h * aspect; else h = w / aspect;
+    if (w / h > aspect)
+      w = h * aspect;
+    else
+      h = w / aspect;
     r = {r.x + (r.width - w) * 0.5f, r.y + (r.height - h) * 0.5f, w, h};
   }
   it.position = {r.x, r.y};
@@ -170,7 +180,9 @@ bool DrawBuilder::AddScreenSliced(const std::string& sprite, Rect r, Color color
 
 RenderSystem::RenderSystem() : _collectors(DefaultCollectors()), _overlays{UiCanvasOverlay} {}
 
-void RenderSystem::RegisterDefaultCollector(Collector collector) { DefaultCollectors().push_back(std::move(collector)); }
+void RenderSystem::RegisterDefaultCollector(Collector collector) {
+  DefaultCollectors().push_back(std::move(collector));
+}
 
 void RenderSystem::OnRender() { Build(); }
 
@@ -254,14 +266,14 @@ void RenderSystem::CollectSprite(SpriteRenderer& s, DrawBuilder& b) {
     float reach = std::max(it.size.x, it.size.y);
     if (!OnScreen(sp.x - reach, sp.y - reach, 2 * reach, 2 * reach, b.list())) return;
     b.Add(it);
-    if (s.IsGlowing()) {
+    if (const GlowLook* glow = s.Glow()) {
       // The glow: an additive copy, a little larger, cycling through hues and pulsing.
       double tm = b.time();
       DrawItem g = it;
-      float pulse = 0.5f + 0.5f * static_cast<float>(std::sin(tm * 12.0));
-      g.size = it.size * (1.08f + 0.06f * pulse);
-      Color hue = Rainbow(tm * 1.5);
-      g.color = {hue.r, hue.g, hue.b, (0.45f + 0.35f * pulse) * color.a};
+      float pulse = 0.5f + 0.5f * static_cast<float>(std::sin(tm * glow->pulseRate));
+      g.size = it.size * (glow->scale + glow->scalePulse * pulse);
+      Color hue = Rainbow(tm * glow->hueTurnsPerSecond);
+      g.color = {hue.r, hue.g, hue.b, (glow->alpha + glow->alphaPulse * pulse) * color.a};
       g.blend = BlendMode::Additive;
       b.Add(g);
     }
@@ -331,7 +343,8 @@ void RenderSystem::CollectParticles(ParticleSystem& ps, DrawBuilder& b) {
       it.srcH = ref.frame->h;
     }
     it.position = sp;
-    float aspect = (!builtin && ref.frame->h > 0) ? static_cast<float>(ref.frame->w) / static_cast<float>(ref.frame->h) : 1.0f;
+    float aspect =
+        (!builtin && ref.frame->h > 0) ? static_cast<float>(ref.frame->w) / static_cast<float>(ref.frame->h) : 1.0f;
     it.size = {size * aspect, size};
     it.pivot = {0.5f, 0.5f};
     it.rotation = -p.rotation;

@@ -20,6 +20,15 @@ Color SpriteRenderer::FinalColor() const {
   return {color.r * m.r, color.g * m.g, color.b * m.b, color.a * m.a};
 }
 
+const GlowLook* SpriteRenderer::Glow() const {
+  if (!sharedMaterial) return nullptr;
+  for (const std::string& keyword : sharedMaterial->keywords()) {
+    const KeywordLook* look = MaterialLooks::Find(keyword);
+    if (look && look->glow) return &*look->glow;
+  }
+  return nullptr;
+}
+
 std::string SpriteRenderer::AnimatorFrameName() const {
   if (!followAnimator) return {};
   for (Transform* t = transform(); t; t = t->parent()) {

@@ -1,5 +1,5 @@
 // SpriteRenderer: draws one atlas frame at its object's transform, with flip, tint, order and material.
-// Depends on core (Component, Transform) and Material.
+// Depends on core (Component, Transform), Material and MaterialLooks.
 #pragma once
 
 #include <memory>
@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
+#include "engine/render/MaterialLooks.h"
 #include "engine/render/SpriteAtlas.h"
 
 namespace eng {
@@ -61,8 +62,9 @@ class SpriteRenderer : public Component {
   SpriteRef ShownFrame() const;
   /// The animator frame name followed now, or empty (none, not followed, or a state without frames).
   std::string AnimatorFrameName() const;
-  /// Whether the material has the glow keyword.
-  bool IsGlowing() const { return sharedMaterial && sharedMaterial->IsKeywordEnabled(Material::kGodLike); }
+  /// The glow to draw over this sprite: that of the first enabled keyword (in name order) whose
+  /// registered look has one, or null (no material, no such keyword).
+  const GlowLook* Glow() const;
 
  private:
   bool _ownsMaterial = false;

@@ -23,6 +23,7 @@
 #include "game/ui/hud/GodLikeUI.h"
 #include "game/ui/hud/PanelManager.h"
 #include "game/ui/feedback/AudioWrapper.h"
+#include "game/ui/feedback/MaterialLooks.h"
 #include "game/world/Bullet.h"
 #include "game/world/TranportPipe.h"
 
@@ -85,9 +86,9 @@ void PlayerController::SetGodlikeKeyword(bool on) {
   eng::Material* mat = godlikeMaterial();
   if (!mat) return;
   if (on)
-    mat->EnableKeyword(eng::Material::kGodLike);
+    mat->EnableKeyword(kGodLikeKeyword);
   else
-    mat->DisableKeyword(eng::Material::kGodLike);
+    mat->DisableKeyword(kGodLikeKeyword);
 }
 
 void PlayerController::SetCameraFollowing(bool follow) {
@@ -211,7 +212,7 @@ void PlayerController::Dead() {
   deadCooldown = true;
   if (controller2DHelper) controller2DHelper->SetEnabled(false);
   AudioWrapper::Instance()->PlaySFX(SFX::PlayerDie);
-  if (eng::Material* mat = FirstSkinMaterial()) mat->DisableKeyword(eng::Material::kGodLike);
+  if (eng::Material* mat = FirstSkinMaterial()) mat->DisableKeyword(kGodLikeKeyword);
   if (godlikeFX) godlikeFX->SetActive(false);
   StartCoroutine(DeadRoutine());
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
+#include "engine/render/MaterialLooks.h"
 #include "engine/res/TileLayer.h"
 
 using namespace eng;
@@ -25,13 +26,14 @@ TEST_F(DrawListOrder, SortsByOrderThenDepthThenHierarchy) {
   auto* front = Sprite("Front", "chars/block", {0, 0, 0});
   front->sortingOrder = 10;
 
-  EXPECT_EQ(Order(Build()), (std::vector<std::uint64_t>{back->GetInstanceID(), far->GetInstanceID(),
-                                                        parent->GetInstanceID(), childA->GetInstanceID(),
-                                                        childB->GetInstanceID(), front->GetInstanceID()}));
+  EXPECT_EQ(Order(Build()),
+            (std::vector<std::uint64_t>{back->GetInstanceID(), far->GetInstanceID(), parent->GetInstanceID(),
+                                        childA->GetInstanceID(), childB->GetInstanceID(), front->GetInstanceID()}));
   // Sibling order is drawing order: moving A last draws it over B.
   childA->transform()->SetAsLastSibling();
   auto ids = Order(Build());
-  EXPECT_LT(std::find(ids.begin(), ids.end(), childB->GetInstanceID()), std::find(ids.begin(), ids.end(), childA->GetInstanceID()));
+  EXPECT_LT(std::find(ids.begin(), ids.end(), childB->GetInstanceID()),
+            std::find(ids.begin(), ids.end(), childA->GetInstanceID()));
 }
 
 TEST_F(DrawListOrder, HiddenDisabledOffscreenAndUnknownSpritesDrawNothing) {
@@ -84,13 +86,37 @@ TEST_F(DrawListOrder, MaterialColourAlphaGlowAndSkinSwap) {
   EXPECT_EQ(Build().items[0].texture, "chars_skin2");
   s->material().SetTexture(Material::kBaseMap, "no_such_skin");  // a missing skin keeps the authored look
   EXPECT_EQ(Build().items[0].texture, "chars");
+}
 
-  s->material().EnableKeyword(Material::kGodLike);
+// The look of a keyword comes from the registry: without an entry a keyword draws nothing more; with
+// one, the glow copy follows the registered numbers (at game time 0 the pulse is at its middle and
+// the hue cycle at red); registering again replaces the look.
+TEST_F(DrawListOrder, KeywordLooksComeFromTheRegistry) {
+  MaterialLooks::Clear();
+  auto* s = Sprite("Hero", "chars/hero", {0, 0, 0});
+  s->color = {1, 1, 1, 0.5f};
+  s->material().EnableKeyword("SHINY");
+  s->material().EnableKeyword("ZZ_OTHER");
+  EXPECT_EQ(Build().items.size(), 1u);
+
+  MaterialLooks::Register("ZZ_OTHER", KeywordLook{});  // a look without a glow
+  MaterialLooks::Register("SHINY", KeywordLook{GlowLook{1.5f, 1.0f, 12.0, 1.5, 0.2f, 0.4f}});
   const DrawList& g = Build();
   ASSERT_EQ(g.items.size(), 2u);
   EXPECT_EQ(g.items[1].blend, BlendMode::Additive);
-  EXPECT_GT(g.items[1].size.x, g.items[0].size.x);
-  s->material().DisableKeyword(Material::kGodLike);
+  EXPECT_EQ(g.items[1].sourceId, g.items[0].sourceId);
+  EXPECT_FLOAT_EQ(g.items[1].size.x, g.items[0].size.x * 2.0f);  // 1.5 + 1.0 x 0.5
+  EXPECT_FLOAT_EQ(g.items[1].size.y, g.items[0].size.y * 2.0f);
+  EXPECT_FLOAT_EQ(g.items[1].color.r, 1.0f);
+  EXPECT_FLOAT_EQ(g.items[1].color.g, 0.0f);
+  EXPECT_FLOAT_EQ(g.items[1].color.a, 0.2f);  // (0.2 + 0.4 x 0.5) x the sprite's 0.5
+
+  MaterialLooks::Register("SHINY", KeywordLook{GlowLook{1.0f, 0.0f, 0.0, 0.0, 1.0f, 0.0f}});
+  EXPECT_FLOAT_EQ(Build().items[1].size.x, Build().items[0].size.x);
+  s->material().DisableKeyword("SHINY");
+  EXPECT_EQ(Build().items.size(), 1u);
+  s->material().EnableKeyword("SHINY");
+  MaterialLooks::Clear();
   EXPECT_EQ(Build().items.size(), 1u);
 }
 
@@ -182,8 +208,8 @@ TEST_F(DrawListOrder, MissingTilesetImagesDrawFromTheAtlasPageOfTheSameName) {
     std::string texture;
     int srcX, srcW;
   } cases[] = {
-      {"/maps/terrain_editor.png", 4, "terrain", 1 + 68, 64},       // sharp: the full page's cells
-      {"/maps/terrain.png", 4, "terrain", 1 + 36, 32},              // named page, the map's own cells
+      {"/maps/terrain_editor.png", 4, "terrain", 1 + 68, 64},                    // sharp: the full page's cells
+      {"/maps/terrain.png", 4, "terrain", 1 + 36, 32},                           // named page, the map's own cells
       {"/maps/props_editor.png", 4, "file:/maps/props_editor.png", 1 + 36, 32},  // grids differ: as written
       {"/maps/unknown.png", 4, "file:/maps/unknown.png", 1 + 36, 32},
   };

@@ -4,6 +4,7 @@
 
 #include "RenderFixture.h"
 #include "engine/render/CameraRig.h"
+#include "engine/render/MaterialLooks.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderKinds.h"
 #include "engine/res/AssetError.h"
@@ -18,6 +19,11 @@ class RenderKinds : public RenderFixture {
   void SetUp() override {
     RenderFixture::SetUp();
     RegisterRenderKinds();
+    MaterialLooks::Register("GLOW", KeywordLook{GlowLook{1.1f, 0.1f, 12.0, 1.5, 0.5f, 0.3f}});
+  }
+  void TearDown() override {
+    MaterialLooks::Clear();
+    RenderFixture::TearDown();
   }
 };
 }  // namespace
@@ -25,7 +31,7 @@ class RenderKinds : public RenderFixture {
 TEST_F(RenderKinds, PrefabFieldsReachTheComponentsAndTheDrawList) {
   auto prefab = Prefab::Parse(R"({"name": "Hero", "position": [1, 0, 0], "components": [
       {"kind": "SpriteRenderer", "fields": {"sprite": "chars/hero", "flipX": true, "color": "#FF000080",
-        "sortingOrder": 7, "_BaseColor": [1, 1, 1, 0.5], "_BaseMap": "chars_skin2", "keywords": ["GOD_LIKE"]}},
+        "sortingOrder": 7, "_BaseColor": [1, 1, 1, 0.5], "_BaseMap": "chars_skin2", "keywords": ["GLOW"]}},
       {"kind": "ParticleSystem", "fields": {"effect": "FX/BigSplash", "playOnEnable": false}},
       {"kind": "CameraRig", "fields": {"follow": "", "offset": [0, 2], "damping": [0, 0], "useBounds": true,
         "bounds": [0, 0, 40, 12], "priority": 3}}],
@@ -37,7 +43,7 @@ TEST_F(RenderKinds, PrefabFieldsReachTheComponentsAndTheDrawList) {
   ASSERT_NE(s, nullptr);
   EXPECT_TRUE(s->flipX);
   EXPECT_EQ(s->sortingOrder, 7);
-  EXPECT_TRUE(s->IsGlowing());
+  EXPECT_NE(s->Glow(), nullptr);
   EXPECT_EQ(s->TextureOverride(), "chars_skin2");
   EXPECT_NEAR(s->FinalColor().a, 0.25f, 1e-3f);  // colour alpha 0.5 x _BaseColor alpha 0.5
   auto* fx = hero->GetComponent<ParticleSystem>();
@@ -69,7 +75,7 @@ TEST_F(RenderKinds, PrefabFieldsReachTheComponentsAndTheDrawList) {
   // A clone copies what the asset set, with references into the copy remapped.
   GameObject* copy = Instantiate(hero);
   auto* s2 = copy->GetComponent<SpriteRenderer>();
-  EXPECT_TRUE(s2->IsGlowing());
+  EXPECT_NE(s2->Glow(), nullptr);
   EXPECT_EQ(s2->TextureOverride(), "chars_skin2");
   EXPECT_NE(s2->sharedMaterial, s->sharedMaterial);
   EXPECT_EQ(copy->GetComponent<CameraRig>()->follow.get(), copy->transform());
@@ -84,15 +90,17 @@ TEST_F(RenderKinds, BadValuesNameTheFieldAndWhatWasExpected) {
     const char* expect;
   } cases[] = {
       {"SpriteRenderer", R"({"drawMode": "Stretched"})", "Simple, Tiled, Sliced"},
-      {"SpriteRenderer", R"({"keywords": "GOD_LIKE"})", "a list of"},
+      {"SpriteRenderer", R"({"keywords": "GLOW"})", "a list of"},
       {"CameraRig", R"({"bounds": [0, 0, 10]})", "[x, y, width, height]"},
       {"CameraRig", R"({"bounds": {"x": 0, "y": 0, "w": 4, "h": 4}})", "[x, y, width, height]"},
       {"CameraRig", R"({"bounds": [0, 0, -1, 4]})", ">= 0"},
       {"Camera", R"({"orthographicSize": "big"})", "orthographicSize"},
-      {"ParticleSystem", R"({"definitionPath": "FX/NoSuchEffect"})", "no particle effect at resource path 'FX/NoSuchEffect'"},
+      {"ParticleSystem", R"({"definitionPath": "FX/NoSuchEffect"})",
+       "no particle effect at resource path 'FX/NoSuchEffect'"},
   };
   for (const Case& c : cases) {
-    std::string text = std::string(R"({"name": "X", "components": [{"kind": ")") + c.kind + R"(", "fields": )" + c.fields + "}]}";
+    std::string text =
+        std::string(R"({"name": "X", "components": [{"kind": ")") + c.kind + R"(", "fields": )" + c.fields + "}]}";
     try {
       // Shapes are checked at parse time; resource lookups when the object is built.
       auto prefab = Prefab::Parse(text, "Prefabs/X.json");

@@ -10,6 +10,7 @@
 #include "game/world/Bullet.h"
 #include "game/ui/hud/GodLikeUI.h"
 #include "game/ui/hud/PanelManager.h"
+#include "game/ui/feedback/MaterialLooks.h"
 
 using namespace Tavro;
 using namespace controller_test;
@@ -139,7 +140,7 @@ TEST(PlayerController, StarsExtendInvincibilityBy25AndTheAdRewardBy15Seconds) {
   EXPECT_FLOAT_EQ(w.player->godlikeDuration(), 25.0f);
   EXPECT_FLOAT_EQ(w.player->animator->GetFloat("PowerMultiply"), 2.0f);
   w.Frames(2);
-  EXPECT_TRUE(w.player->godlikeMaterial()->IsKeywordEnabled(eng::Material::kGodLike));
+  EXPECT_TRUE(w.player->godlikeMaterial()->IsKeywordEnabled(kGodLikeKeyword));
   EXPECT_TRUE(w.player->godlikeFX->activeSelf());
   w.Frames(600);  // 10 s
   w.player->TransformGod(false);
@@ -148,7 +149,7 @@ TEST(PlayerController, StarsExtendInvincibilityBy25AndTheAdRewardBy15Seconds) {
   const int frames = w.FramesUntil([&] { return !w.player->IsGodLike(); }, 60 * 60);
   EXPECT_NEAR(frames / 60.0, 56.0, 2.0 / 60.0);
   EXPECT_FLOAT_EQ(w.player->godlikeCounter(), 0.0f);
-  EXPECT_FALSE(w.player->godlikeMaterial()->IsKeywordEnabled(eng::Material::kGodLike));
+  EXPECT_FALSE(w.player->godlikeMaterial()->IsKeywordEnabled(kGodLikeKeyword));
   EXPECT_FLOAT_EQ(w.player->animator->GetFloat("PowerMultiply"), 1.0f);
 }
 
