@@ -13,6 +13,7 @@ packages=(
   librsvg2-dev
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang-format-14 python3
   xvfb xauth openssl
 )
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: the release build's whole suite,
-# then the memory-sensitive tests under ASan+UBSan and the threaded ones under TSan.
+# Installs what is missing, checks the tree (formatting, layer rules), builds everything and runs
+# every test: the release build's whole suite, then the memory-sensitive tests under ASan+UBSan and the
+# threaded ones under TSan. Ends with a summary and the time each phase took.
 # Usage: scripts/test.sh            (BUILD_ROOT=dir to build elsewhere; JOBS=n to limit parallelism)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,8 +12,24 @@ jobs=${JOBS:-$(nproc)}
 scripts/install-deps.sh
 
 summary=()
+timings=()
 total_pass=0
 total_fail=0
+phase_start=$SECONDS
+phase_done() {  # name: records the time since the previous phase ended
+  timings+=("$(printf '%-8s %4ds' "$1" $((SECONDS - phase_start)))")
+  phase_start=$SECONDS
+}
+run_check() {  # name command...: one check of the tree, counted as one test
+  local name=$1; shift
+  if "$@"; then
+    total_pass=$((total_pass + 1))
+    summary+=("$name: passed")
+  else
+    total_fail=$((total_fail + 1))
+    summary+=("$name: FAILED")
+  fi
+}
 run_suite() {  # name build-dir ctest-args...
   local name=$1 dir=$2; shift 2
   local log="$dir/ctest-$name.log"
@@ -36,24 +53,38 @@ run_suite() {  # name build-dir ctest-args...
   return 0
 }
 
+phase_done setup
+
+echo "== checks (formatting, layer rules)"
+run_check format scripts/check-format.sh
+run_check layers-self-test python3 tests/architecture/check_layers.py --self-test
+run_check layers python3 tests/architecture/check_layers.py
+phase_done checks
+
 echo "== release build"
 cmake -S . -B "$build_root/release" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build_root/release" -j "$jobs"
-run_suite release "$build_root/release"
+# The checks ran above; CTest has them too (label "checks") for a build directory of one's own.
+run_suite release "$build_root/release" -LE '^checks$'
+phase_done release
 
 echo "== Asan build (tests labelled sanitize or asan)"
-cmake -S . -B "$build_root/asan" -G Ninja -DCMAKE_BUILD_TYPE=Asan -DTAVRO_BUILD_APP=OFF -DTAVRO_BUILD_BENCHMARKS=OFF >/dev/null
+cmake -S . -B "$build_root/asan" -G Ninja -DCMAKE_BUILD_TYPE=Asan -DTAVRO_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$build_root/asan" -j "$jobs" --target asan_tests
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
   run_suite asan "$build_root/asan" -L '^(sanitize|asan)$'
+phase_done asan
 
 echo "== Tsan build (tests labelled sanitize)"
-cmake -S . -B "$build_root/tsan" -G Ninja -DCMAKE_BUILD_TYPE=Tsan -DTAVRO_BUILD_APP=OFF -DTAVRO_BUILD_BENCHMARKS=OFF >/dev/null
+cmake -S . -B "$build_root/tsan" -G Ninja -DCMAKE_BUILD_TYPE=Tsan -DTAVRO_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$build_root/tsan" -j "$jobs" --target tsan_tests
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" run_suite tsan "$build_root/tsan" -L '^sanitize$'
+phase_done tsan
 
 echo
 echo "== summary"
 for s in "${summary[@]}"; do echo "  $s"; done
 echo "tests: $total_pass passed, $total_fail failed"
+echo "== time per phase"
+for t in "${timings[@]}"; do echo "  $t"; done
 [ "$total_fail" -eq 0 ]
