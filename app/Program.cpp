@@ -18,8 +18,17 @@ namespace {
 constexpr double kHeadlessFrameTime = 1.0 / 60.0;
 constexpr double kDefaultHeadlessSeconds = 10.0;
 
+// Who the program is. The version is the build's (the project version in CMakeLists.txt);
+// --app-version overrides it.
+constexpr const char* kApplicationId = "com.tavro.game";
+constexpr const char* kProductName = "Tavro";
+constexpr const char* kBuildVersion = TAVRO_APP_VERSION;
+
 void FillHeadlessFacts(const Options& o) {
   auto& p = eng::Application::platform();
+  p.applicationId = kApplicationId;
+  p.productName = kProductName;
+  p.version = o.appVersion.empty() ? kBuildVersion : o.appVersion;
   // Fixed, documented values so that headless runs are reproducible (docs/engine.md).
   p.headless = true;
   p.os = "Linux (headless)";
@@ -32,7 +41,6 @@ void FillHeadlessFacts(const Options& o) {
   p.screenDpi = 96.0f;
   p.systemLanguage = "English";
   p.deviceModel = "Headless";
-  if (!o.appVersion.empty()) p.version = o.appVersion;
 }
 
 }  // namespace

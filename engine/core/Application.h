@@ -7,24 +7,26 @@
 
 namespace eng {
 
-/// Facts about the device and the build that the SDK and the game read. The desktop front end fills
-/// them from the system; headless runs use fixed, documented values (see docs/engine.md).
+/// Facts about the device and the build that the SDK and the game read. The program sets who it is
+/// (id, name, version) at start-up, the desktop front end fills the device facts from the system, and
+/// headless runs use fixed, documented values (see docs/engine.md). The engine knows no application:
+/// the id, name and version are empty until the program sets them.
 struct PlatformFacts {
-  std::string applicationId = "com.tavro.game";  ///< reverse-domain id of the application
-  std::string productName = "Tavro";
-  std::string version = "0.1.0";                 ///< X.Y.Z; --app-version overrides it
-  std::string os = "Linux";                      ///< operating system name and version
+  std::string applicationId;  ///< reverse-domain id of the application
+  std::string productName;    ///< the application's display name
+  std::string version;        ///< X.Y.Z of the build
+  std::string os = "Linux";   ///< operating system name and version
   std::string deviceModel = "Desktop";
-  std::string cpu = "Unknown";                   ///< processor model name
+  std::string cpu = "Unknown";  ///< processor model name
   int processorCount = 1;
   int systemMemoryMB = 0;
-  std::string gpu = "";                          ///< renderer name; empty without a renderer
-  int screenWidth = 1280;                        ///< pixels
-  int screenHeight = 720;                        ///< pixels
-  float screenDpi = 96.0f;                       ///< dots per inch
-  std::string systemLanguage = "English";        ///< English language name; "Unknown" when unset
-  std::string deviceUniqueIdentifier;            ///< random id made once per install (see docs)
-  std::string machineId;                         ///< the OS's machine identity, empty if none
+  std::string gpu = "";                    ///< renderer name; empty without a renderer
+  int screenWidth = 1280;                  ///< pixels
+  int screenHeight = 720;                  ///< pixels
+  float screenDpi = 96.0f;                 ///< dots per inch
+  std::string systemLanguage = "English";  ///< English language name; "Unknown" when unset
+  std::string deviceUniqueIdentifier;      ///< random id made once per install (see docs)
+  std::string machineId;                   ///< the OS's machine identity, empty if none
   bool headless = true;
 };
 

@@ -63,6 +63,9 @@ void AnalyticsTest::SetUp() {
   auto& directory = Directory();
   auto& facts = eng::Application::platform();
   facts = eng::PlatformFacts{};
+  facts.applicationId = "com.tavro.game";
+  facts.productName = "Tavro";
+  facts.version = "0.1.0";
   facts.machineId = "0123456789abcdef0123456789abcdef";
   ZConfigEndpoint::Reset();
   ZConfigEndpoint::SetSettingsFile((directory.path / "no-settings.json").string());

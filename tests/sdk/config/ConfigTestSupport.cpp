@@ -36,6 +36,9 @@ void SdkConfigTest::SetUp() {
   static DataDirectory directory;
   auto& facts = eng::Application::platform();
   facts = eng::PlatformFacts{};
+  facts.applicationId = "com.tavro.game";
+  facts.productName = "Tavro";
+  facts.version = "0.1.0";
   facts.machineId = "0123456789abcdef0123456789abcdef";
   facts.deviceUniqueIdentifier = "engine-random-id-1";
   ZConfigEndpoint::Reset();
