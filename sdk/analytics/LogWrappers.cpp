@@ -4,6 +4,7 @@
 #include "engine/core/Debug.h"
 #include "sdk/analytics/AnalyticConfig.h"
 #include "sdk/analytics/ZAnalyticsEndpoint.h"
+#include "sdk/config/ZConfigEndpoint.h"
 #include "sdk/config/ZDeviceInfoRepo.h"
 #include "sdk/core/Actions/HttpRequest.h"
 #include "sdk/core/Utils/ZorvinLog.h"
@@ -18,17 +19,20 @@ std::string StripControlCharacters(const std::string& text) {
   return out;
 }
 
-std::string LogWrapper::Post(const std::string& url, const std::string& body) const {
+std::string LogWrapper::Post(const std::optional<std::string>& url, const std::string& body) const {
   auto request = std::make_shared<HttpRequest>();
+  request->Sender = HttpTransport::For(url, ZAnalyticsEndpoint::NotSetMessage());
   request->RequestType = HttpMethod::Post;
-  request->URL = url;
+  request->URL = url.value_or(std::string());
   request->JsonBody = body;
   request->Timeout = timeout;
   request->Invoke();
   std::optional<std::string> answer = request->Result();
   if (!answer || answer->empty()) {
+    if (const HttpAnswer sent = request->Answer(); sent.failure == HttpFailure::NotSent)
+      throw EndpointError(sent.error);
     if (auto failure = request->Exception()) std::rethrow_exception(failure);
-    throw ZSdkException("The analytics endpoint " + url + " gave an empty answer");
+    throw ZSdkException("The analytics endpoint " + request->URL + " gave an empty answer");
   }
   return StripControlCharacters(*answer);
 }
@@ -55,7 +59,7 @@ DataWrapper::DataWrapper(std::string data_, std::int64_t clientSendTime_, std::s
   platform = ZDeviceInfoRepo::Platform();
 }
 
-std::string DataWrapper::URL() const { return ZAnalyticsEndpoint::SingleUrl(); }
+std::optional<std::string> DataWrapper::URL() const { return ZAnalyticsEndpoint::SingleUrlIfSet(); }
 
 Json DataWrapper::ToJsonValue() const {
   Json j = Json::object();
@@ -85,7 +89,7 @@ BatchWrapper::BatchWrapper(const std::vector<DataWrapper>& wrappers) {
   data = list.dump();
 }
 
-std::string BatchWrapper::URL() const { return ZAnalyticsEndpoint::BatchUrl(); }
+std::optional<std::string> BatchWrapper::URL() const { return ZAnalyticsEndpoint::BatchUrlIfSet(); }
 
 void BatchWrapper::Send() { ValidateResponse(Post(URL(), data)); }
 
@@ -109,7 +113,8 @@ BatchProcessResponse BatchProcessResponse::Parse(const std::string& text) {
   for (const auto& entry : *errors) {
     MessageProcessErrorInfo info;
     if (entry.is_object()) {
-      if (auto e = entry.find("exception"); e != entry.end()) info.exception = e->is_string() ? e->get<std::string>() : e->dump();
+      if (auto e = entry.find("exception"); e != entry.end())
+        info.exception = e->is_string() ? e->get<std::string>() : e->dump();
       if (auto d = entry.find("data"); d != entry.end()) info.data = d->is_string() ? d->get<std::string>() : d->dump();
     } else {
       info.exception = "an entry that is not an object: " + entry.dump();
@@ -129,7 +134,8 @@ BatchWrapper MessageBatch::Wrap() const {
       wrappers.emplace_back(*message);
     } catch (const std::exception& e) {
       // One message that cannot be built must not hold back the whole queue for ever.
-      AnalyticLogger::Instance().Error("The message " + message->Event() + " could not be built and is dropped: " + e.what());
+      AnalyticLogger::Instance().Error("The message " + message->Event() +
+                                       " could not be built and is dropped: " + e.what());
     }
   }
   BatchWrapper batch(wrappers);

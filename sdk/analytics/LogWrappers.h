@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,11 +24,13 @@ class LogWrapper {
   std::string data;
   /// Time-out of the post.
   std::chrono::milliseconds timeout = kLogRequestTimeout;
-  /// Where the post goes; throws EndpointError when no analytics address is set.
-  virtual std::string URL() const = 0;
+  /// Where the post goes, or none when no analytics address is set (the post then goes to the none
+  /// sender); throws EndpointError when the address is refused.
+  virtual std::optional<std::string> URL() const = 0;
   /// The single path: unless the remote switch is on (then a warning and nothing is sent), posts the
-  /// wrapper's JSON to URL() and checks the answer. Throws when the post fails or the answer is
-  /// empty. Worker threads (it blocks up to `timeout`).
+  /// wrapper's JSON to URL() through HttpTransport and checks the answer. Throws when the post fails
+  /// (EndpointError when no address is set and nothing was sent) or the answer is empty. Worker
+  /// threads (it blocks up to `timeout`).
   virtual void Send();
   /// Checks an answer (control characters already removed).
   virtual void ValidateResponse(const std::string& response) = 0;
@@ -35,9 +38,10 @@ class LogWrapper {
   virtual std::string ToJsonText() const = 0;
 
  protected:
-  /// Posts `body` to `url` and gives back the answer without control characters; throws the
-  /// request's failure, or ZSdkException for an empty answer.
-  std::string Post(const std::string& url, const std::string& body) const;
+  /// Posts `body` to `url` (none: the none sender) and gives back the answer without control
+  /// characters; throws the request's failure, EndpointError when nothing was sent for want of an
+  /// address, or ZSdkException for an empty answer.
+  std::string Post(const std::optional<std::string>& url, const std::string& body) const;
 };
 
 /// The envelope of one message: {"data", "clientSendTime", "event", "packageName", "platform"}.
@@ -54,7 +58,7 @@ class DataWrapper : public LogWrapper {
   std::string packageName;
   std::string platform;
 
-  std::string URL() const override;
+  std::optional<std::string> URL() const override;
   /// Logs success for "Request processed successfully." (with or without a final line break),
   /// otherwise writes the failure to the error log.
   void ValidateResponse(const std::string& response) override;
@@ -66,7 +70,7 @@ class DataWrapper : public LogWrapper {
 class BatchWrapper : public LogWrapper {
  public:
   explicit BatchWrapper(const std::vector<DataWrapper>& wrappers);
-  std::string URL() const override;
+  std::optional<std::string> URL() const override;
   /// The batch path: posts `data` (the remote switch is not consulted), then checks the answer.
   void Send() override;
   /// Reads the answer as BatchProcessResponse and logs every per-message error; throws ZSdkException

@@ -23,13 +23,16 @@ std::string Checked(std::string address, const std::string& source) {
   return address;
 }
 
-std::string Url(const char* path) {
+std::optional<std::string> UrlIfSet(const char* path) {
   auto choice = ZAnalyticsEndpoint::Resolve();
-  if (!choice)
-    throw EndpointError(std::string("No analytics address is set (--analytics-url, ") +
-                        ZAnalyticsEndpoint::kEnvironmentVariable + " or \"" + ZAnalyticsEndpoint::kFileMember +
-                        "\" in " + ZConfigEndpoint::SettingsFile() + ")");
+  if (!choice) return std::nullopt;
   return choice->baseAddress + path;
+}
+
+std::string Url(const char* path) {
+  auto url = UrlIfSet(path);
+  if (!url) throw EndpointError(ZAnalyticsEndpoint::NotSetMessage());
+  return *url;
 }
 }  // namespace
 
@@ -63,13 +66,21 @@ std::optional<ZAnalyticsEndpoint::Choice> ZAnalyticsEndpoint::Resolve() {
   auto it = settings.find(kFileMember);
   if (it == settings.end() || it->is_null()) return std::nullopt;
   if (!it->is_string())
-    throw EndpointError("The settings file " + file + ": \"" + kFileMember + "\" must be a string, found " + it->dump());
+    throw EndpointError("The settings file " + file + ": \"" + kFileMember + "\" must be a string, found " +
+                        it->dump());
   const std::string source = "file " + file;
   return Choice{Checked(it->get<std::string>(), source), source};
 }
 
 std::string ZAnalyticsEndpoint::BatchUrl() { return Url(kBatchPath); }
 std::string ZAnalyticsEndpoint::SingleUrl() { return Url(kSinglePath); }
+std::optional<std::string> ZAnalyticsEndpoint::BatchUrlIfSet() { return UrlIfSet(kBatchPath); }
+std::optional<std::string> ZAnalyticsEndpoint::SingleUrlIfSet() { return UrlIfSet(kSinglePath); }
+
+std::string ZAnalyticsEndpoint::NotSetMessage() {
+  return std::string("No analytics address is set (--analytics-url, ") + kEnvironmentVariable + " or \"" + kFileMember +
+         "\" in " + ZConfigEndpoint::SettingsFile() + ")";
+}
 
 void ZAnalyticsEndpoint::Reset() {
   std::lock_guard lock(gMutex);

@@ -10,8 +10,8 @@ namespace Zorvin {
 /// Where analytics go. Sources, highest precedence first: the command line (`--analytics-url`, passed
 /// in by the program), the environment variable TAVRO_ANALYTICS_URL, the member "analyticsUrl" of the
 /// SDK settings file (the config gateway's file, by default `<persistent data dir>/sdk.json`). With
-/// none set, sending fails and messages stay queued. Addresses must be https; plain http is accepted
-/// only for loopback hosts. Any thread.
+/// none set, posts go to the none sender: nothing is sent and the messages stay queued. Addresses must be https; plain
+/// http is accepted only for loopback hosts. Any thread.
 class ZAnalyticsEndpoint {
  public:
   static constexpr const char* kBatchPath = "/batch/event-log-v2";
@@ -31,6 +31,11 @@ class ZAnalyticsEndpoint {
   /// The batch and single URLs; throw EndpointError when no address is set or it is refused.
   static std::string BatchUrl();
   static std::string SingleUrl();
+  /// The same, or none when no address is set (still throw EndpointError when it is refused).
+  static std::optional<std::string> BatchUrlIfSet();
+  static std::optional<std::string> SingleUrlIfSet();
+  /// Why there is no address: the sources that could set one.
+  static std::string NotSetMessage();
   /// Forgets the command-line value (tests).
   static void Reset();
 };

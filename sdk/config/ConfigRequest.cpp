@@ -1,4 +1,5 @@
-// ConfigRequest: built from the repositories; posted with the SDK's blocking HTTP request.
+// ConfigRequest: built from the repositories; posted with the SDK's blocking HTTP request through
+// the process's sender (the none sender when no gateway is set).
 #include "sdk/config/ConfigRequest.h"
 
 #include "sdk/config/ZConfigCore.h"
@@ -59,14 +60,18 @@ ConfigResponse ConfigRequest::Connect() const {
   const std::string body = ToJson().dump();
   CoreLogger::Instance().Info(body);
 
+  const std::optional<std::string> url = ZConfigEndpoint::UrlIfSet();
   auto request = std::make_shared<HttpRequest>();
+  request->Sender = HttpTransport::For(url, ZConfigEndpoint::NotSetMessage());
   request->RequestType = HttpMethod::Post;
-  request->URL = ZConfigEndpoint::Url();
+  request->URL = url.value_or(std::string());
   request->JsonBody = body;
   request->Timeout = kTimeout;
   request->MaxResponseBytes = kMaxResponseBytes;
   request->Invoke();
   if (!request->Done()) {
+    if (const HttpAnswer sent = request->Answer(); sent.failure == HttpFailure::NotSent)
+      throw EndpointError(sent.error);
     if (auto error = request->Exception()) std::rethrow_exception(error);
     throw ZSdkException("config request to " + request->URL + " did not complete");
   }

@@ -180,12 +180,21 @@ std::optional<ZConfigEndpoint::Choice> ZConfigEndpoint::Resolve() {
   return choice;
 }
 
-std::string ZConfigEndpoint::Url() {
+std::optional<std::string> ZConfigEndpoint::UrlIfSet() {
   auto choice = Resolve();
-  if (!choice)
-    throw EndpointError(std::string("no config gateway address is set (use --config-url, ") + kEnvironmentVariable +
-                        " or \"" + kFileMember + "\" in " + SettingsFile() + ")");
+  if (!choice) return std::nullopt;
   return TrimSlash(choice->baseAddress) + kPath;
+}
+
+std::string ZConfigEndpoint::Url() {
+  auto url = UrlIfSet();
+  if (!url) throw EndpointError(NotSetMessage());
+  return *url;
+}
+
+std::string ZConfigEndpoint::NotSetMessage() {
+  return std::string("no config gateway address is set (use --config-url, ") + kEnvironmentVariable + " or \"" +
+         kFileMember + "\" in " + SettingsFile() + ")";
 }
 
 void ZConfigEndpoint::Reset() {

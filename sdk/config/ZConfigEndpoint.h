@@ -18,7 +18,8 @@ class EndpointError : public std::runtime_error {
 /// Where the config gateway lives. Sources, highest precedence first: the command line
 /// (`--config-url`, passed in by the program), the environment variable TAVRO_CONFIG_URL, the member
 /// "configUrl" of the JSON settings file (by default `<persistent data dir>/sdk.json`). With none
-/// of them set there is no gateway and the download fails at once (start-up still succeeds).
+/// of them set there is no gateway: the download goes to the none sender, fails at once without
+/// sending anything and the stored config stays (start-up still succeeds).
 /// Addresses must be https; plain http is accepted only for loopback hosts (localhost, 127.0.0.0/8,
 /// [::1]). All functions are thread-safe.
 class ZConfigEndpoint {
@@ -50,6 +51,10 @@ class ZConfigEndpoint {
   /// The full request URL (base address without a trailing "/" plus kPath). Throws EndpointError
   /// when no source sets an address or the address is refused.
   static std::string Url();
+  /// The same, or none when no source sets an address (still throws EndpointError when refused).
+  static std::optional<std::string> UrlIfSet();
+  /// Why there is no gateway: the sources that could set one.
+  static std::string NotSetMessage();
 
   /// Forgets the command-line value and the settings-file override (tests).
   static void Reset();

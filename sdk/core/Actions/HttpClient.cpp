@@ -1,4 +1,5 @@
-// The shared libcurl client: global set-up once, one easy handle per thread, safe defaults.
+// The libcurl sender: global set-up once, one easy handle per thread, safe defaults, failures sorted
+// into their kinds.
 #include "sdk/core/Actions/HttpClient.h"
 
 #include <curl/curl.h>
@@ -39,6 +40,10 @@ std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* use
   return bytes;
 }
 
+int CheckCancelled(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<std::atomic<bool>*>(user)->load() ? 1 : 0;
+}
+
 struct HeaderList {
   curl_slist* list = nullptr;
   ~HeaderList() {
@@ -52,84 +57,14 @@ struct HeaderList {
 };
 }  // namespace
 
-const char* ToString(HttpMethod method) {
-  switch (method) {
-    case HttpMethod::Get: return "GET";
-    case HttpMethod::Post: return "POST";
-    case HttpMethod::Put: return "PUT";
-    case HttpMethod::Delete: return "DELETE";
-    case HttpMethod::Patch: return "PATCH";
-    case HttpMethod::Head: return "HEAD";
-  }
-  return "GET";
-}
-
-std::string HttpStatusName(long code) {
-  switch (code) {
-    case 100: return "Continue";
-    case 101: return "SwitchingProtocols";
-    case 200: return "OK";
-    case 201: return "Created";
-    case 202: return "Accepted";
-    case 203: return "NonAuthoritativeInformation";
-    case 204: return "NoContent";
-    case 205: return "ResetContent";
-    case 206: return "PartialContent";
-    case 300: return "MultipleChoices";
-    case 301: return "MovedPermanently";
-    case 302: return "Found";
-    case 303: return "SeeOther";
-    case 304: return "NotModified";
-    case 305: return "UseProxy";
-    case 307: return "TemporaryRedirect";
-    case 308: return "PermanentRedirect";
-    case 400: return "BadRequest";
-    case 401: return "Unauthorized";
-    case 402: return "PaymentRequired";
-    case 403: return "Forbidden";
-    case 404: return "NotFound";
-    case 405: return "MethodNotAllowed";
-    case 406: return "NotAcceptable";
-    case 407: return "ProxyAuthenticationRequired";
-    case 408: return "RequestTimeout";
-    case 409: return "Conflict";
-    case 410: return "Gone";
-    case 411: return "LengthRequired";
-    case 412: return "PreconditionFailed";
-    case 413: return "RequestEntityTooLarge";
-    case 414: return "RequestUriTooLong";
-    case 415: return "UnsupportedMediaType";
-    case 416: return "RequestedRangeNotSatisfiable";
-    case 417: return "ExpectationFailed";
-    case 421: return "MisdirectedRequest";
-    case 422: return "UnprocessableEntity";
-    case 423: return "Locked";
-    case 424: return "FailedDependency";
-    case 426: return "UpgradeRequired";
-    case 428: return "PreconditionRequired";
-    case 429: return "TooManyRequests";
-    case 431: return "RequestHeaderFieldsTooLarge";
-    case 451: return "UnavailableForLegalReasons";
-    case 500: return "InternalServerError";
-    case 501: return "NotImplemented";
-    case 502: return "BadGateway";
-    case 503: return "ServiceUnavailable";
-    case 504: return "GatewayTimeout";
-    case 505: return "HttpVersionNotSupported";
-    case 506: return "VariantAlsoNegotiates";
-    case 507: return "InsufficientStorage";
-    case 508: return "LoopDetected";
-    case 510: return "NotExtended";
-    case 511: return "NetworkAuthenticationRequired";
-    default: return std::to_string(code);
-  }
-}
-
-HttpClient& HttpClient::Shared() {
-  static HttpClient client;
+std::shared_ptr<HttpClient> HttpClient::SharedPointer() {
+  // Never destroyed: workers may still send while statics go at exit.
+  static auto* client = new std::shared_ptr<HttpClient>(std::make_shared<HttpClient>());
   GlobalInit();
-  return client;
+  return *client;
 }
+
+HttpClient& HttpClient::Shared() { return *SharedPointer(); }
 
 void HttpClient::GlobalInit() {
   std::call_once(g_globalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -145,12 +80,23 @@ HttpClientSettings HttpClient::Settings() const {
   return g_settings;
 }
 
-HttpClient::Response HttpClient::Send(const HttpExchange& exchange) {
+HttpAnswer HttpClient::Send(const HttpExchange& exchange) {
+  if (IsCancelled())
+    return HttpAnswer::Failed(HttpFailure::Cancelled,
+                              fmt::format("Sending was cancelled ({} {})", ToString(exchange.method), exchange.url));
+  try {
+    return Perform(exchange);
+  } catch (const std::exception& e) {
+    return HttpAnswer::Failed(HttpFailure::ConnectionError, e.what());
+  }
+}
+
+HttpAnswer HttpClient::Perform(const HttpExchange& exchange) {
   GlobalInit();
   const HttpClientSettings settings = Settings();
   if (!t_handle.handle) t_handle.handle = curl_easy_init();
   CURL* curl = t_handle.handle;
-  if (!curl) throw HttpRequestException("Could not create an HTTP handle", 0);
+  if (!curl) return HttpAnswer::Failed(HttpFailure::ConnectionError, "Could not create an HTTP handle");
   curl_easy_reset(curl);
 
   char errorText[CURL_ERROR_SIZE] = {0};
@@ -175,12 +121,24 @@ HttpClient::Response HttpClient::Send(const HttpExchange& exchange) {
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteBody);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+  // Only to notice Cancel() while a transfer runs; it changes nothing on the wire.
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CheckCancelled);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &_cancelled);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
 
   switch (exchange.method) {
-    case HttpMethod::Get: curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L); break;
-    case HttpMethod::Post: curl_easy_setopt(curl, CURLOPT_POST, 1L); break;
-    case HttpMethod::Head: curl_easy_setopt(curl, CURLOPT_NOBODY, 1L); break;
-    default: curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, ToString(exchange.method)); break;
+    case HttpMethod::Get:
+      curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+      break;
+    case HttpMethod::Post:
+      curl_easy_setopt(curl, CURLOPT_POST, 1L);
+      break;
+    case HttpMethod::Head:
+      curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+      break;
+    default:
+      curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, ToString(exchange.method));
+      break;
   }
   if (exchange.jsonBody) {
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, exchange.jsonBody->data());
@@ -203,18 +161,21 @@ HttpClient::Response HttpClient::Send(const HttpExchange& exchange) {
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
   if (code != CURLE_OK) {
     if (sink.overflow)
-      throw HttpRequestException(fmt::format("The answer of {} {} is larger than {} bytes", ToString(exchange.method),
-                                             exchange.url, exchange.maxResponseBytes),
-                                 0);
+      return HttpAnswer::Failed(HttpFailure::TooLarge,
+                                fmt::format("The answer of {} {} is larger than {} bytes", ToString(exchange.method),
+                                            exchange.url, exchange.maxResponseBytes));
     std::string detail = errorText[0] ? std::string(errorText) : std::string();
-    throw HttpRequestException(fmt::format("{}{}{} ({} {})", curl_easy_strerror(code), detail.empty() ? "" : ": ",
-                                           detail, ToString(exchange.method), exchange.url),
-                               0);
+    std::string text = fmt::format("{}{}{} ({} {})", curl_easy_strerror(code), detail.empty() ? "" : ": ", detail,
+                                   ToString(exchange.method), exchange.url);
+    HttpFailure kind = HttpFailure::ConnectionError;
+    if (code == CURLE_OPERATION_TIMEDOUT) kind = HttpFailure::TimedOut;
+    if (code == CURLE_ABORTED_BY_CALLBACK && IsCancelled()) kind = HttpFailure::Cancelled;
+    return HttpAnswer::Failed(kind, std::move(text));
   }
-  Response response;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.statusCode);
-  response.body = std::move(sink.body);
-  return response;
+  HttpAnswer answer;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.statusCode);
+  answer.body = std::move(sink.body);
+  return answer;
 }
 
 }  // namespace Zorvin

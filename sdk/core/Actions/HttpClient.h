@@ -1,33 +1,15 @@
-// HttpClient: the process's one HTTP client over libcurl (HTTPS with certificate verification always
-// on), used by HttpRequest. Depends on libcurl.
+// HttpClient: the process's HTTP client over libcurl (HTTPS with certificate verification always
+// on), the SDK's production HttpSender. Depends on libcurl.
 #pragma once
 
+#include <atomic>
 #include <chrono>
-#include <cstddef>
-#include <map>
-#include <optional>
+#include <memory>
 #include <string>
 
-#include "sdk/core/Utils/ZExceptions.h"
+#include "sdk/core/Actions/HttpSender.h"
 
 namespace Zorvin {
-
-/// HTTP methods of HttpRequest.
-enum class HttpMethod { Get, Post, Put, Delete, Patch, Head };
-/// "GET", "POST", ...
-const char* ToString(HttpMethod method);
-
-/// A request failed: no answer (refused connection, time-out, TLS failure, bad address, answer too
-/// large) or an answer that is not a success status. `statusCode` is 0 when there was no answer.
-class HttpRequestException : public ZSdkException {
- public:
-  HttpRequestException(const std::string& message, long statusCode) : ZSdkException(message), statusCode(statusCode) {}
-  const long statusCode;
-};
-
-/// The name of an HTTP status code ("NotFound" for 404, "InternalServerError" for 500, ...); the
-/// number as text for codes without a name.
-std::string HttpStatusName(long statusCode);
 
 /// Settings of the shared client. Set them before the first request (main thread).
 struct HttpClientSettings {
@@ -39,23 +21,16 @@ struct HttpClientSettings {
   std::string userAgent = "Tavro-Sdk/1";
 };
 
-/// One exchange as sent by HttpRequest.
-struct HttpExchange {
-  HttpMethod method = HttpMethod::Get;
-  std::string url;
-  std::map<std::string, std::string> headers;
-  std::optional<std::string> jsonBody;  ///< sent as "application/json; charset=utf-8" when set
-  std::chrono::milliseconds timeout{100'000};
-  std::size_t maxResponseBytes = 32u << 20;
-};
-
-/// The shared client: libcurl set up once for the process, one reusable easy handle per thread (so
-/// connections are kept per worker), no signals, certificate and host verification always on, a
-/// connect time-out and the request's total time-out always set. Any thread.
-class HttpClient {
+/// The production sender: libcurl set up once for the process, one reusable easy handle per thread
+/// (so connections are kept per worker), no signals, certificate and host verification always on, a
+/// connect time-out and the request's total time-out always set. Settings are shared by every
+/// client; the cancel state is the client's own. Any thread.
+class HttpClient : public HttpSender {
  public:
-  /// The process's client.
+  /// The process's client (never destroyed).
   static HttpClient& Shared();
+  /// The same client as a shared pointer (what HttpTransport hands out).
+  static std::shared_ptr<HttpClient> SharedPointer();
   /// libcurl's global set-up, once per process. Call it on the main thread before starting worker
   /// threads (the scheduler's start does); later calls do nothing.
   static void GlobalInit();
@@ -64,12 +39,15 @@ class HttpClient {
   HttpClientSettings Settings() const;
 
   /// Sends the request and waits for the answer on the calling thread (at most its time-out).
-  /// Gives back the status code and body; throws HttpRequestException when no answer came.
-  struct Response {
-    long statusCode = 0;
-    std::string body;
-  };
-  Response Send(const HttpExchange& exchange);
+  HttpAnswer Send(const HttpExchange& exchange) override;
+  /// Transfers in flight stop at their next progress check (well under a second) with
+  /// HttpFailure::Cancelled; later sends are refused at once.
+  void Cancel() override { _cancelled.store(true); }
+  bool IsCancelled() const override { return _cancelled.load(); }
+
+ private:
+  HttpAnswer Perform(const HttpExchange& exchange);
+  std::atomic<bool> _cancelled{false};
 };
 
 }  // namespace Zorvin

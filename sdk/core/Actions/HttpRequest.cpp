@@ -1,4 +1,4 @@
-// HttpRequest's run: build the exchange, send it, keep the body or the failure.
+// HttpRequest's run: build the exchange, hand it to the sender, keep the body or the failure.
 #include "sdk/core/Actions/HttpRequest.h"
 
 #include <algorithm>
@@ -20,18 +20,27 @@ void HttpRequest::Invoke() {
     if (Headers) exchange.headers = *Headers;
     exchange.timeout = Timeout;
     exchange.maxResponseBytes = MaxResponseBytes;
-    auto response = Client().Send(exchange);
-    _statusCode.store(response.statusCode);
-    if (response.statusCode < 200 || response.statusCode > 299) {
+    const std::shared_ptr<HttpSender> sender = Sender ? Sender : HttpTransport::Sender();
+    HttpAnswer answer = sender->Send(exchange);
+    _statusCode.store(answer.statusCode);
+    if (!answer.Answered()) {
+      std::lock_guard lock(_mutex);
+      _exception = std::make_exception_ptr(HttpRequestException(answer.error, 0));
+      _answer = std::move(answer);
+      return;
+    }
+    if (!answer.Succeeded()) {
       std::lock_guard lock(_mutex);
       _exception = std::make_exception_ptr(
-          HttpRequestException(HttpStatusName(response.statusCode) + response.body, response.statusCode));
+          HttpRequestException(HttpStatusName(answer.statusCode) + answer.body, answer.statusCode));
+      _answer = std::move(answer);
       return;
     }
     {
       std::lock_guard lock(_mutex);
-      _result = std::move(response.body);
+      _result = answer.body;
       _exception = nullptr;
+      _answer = std::move(answer);
     }
     isDone.store(true, std::memory_order_release);
   } catch (...) {
@@ -43,6 +52,11 @@ void HttpRequest::Invoke() {
 std::optional<std::string> HttpRequest::InvokeAndGet() {
   Invoke();
   return Result();
+}
+
+HttpAnswer HttpRequest::Answer() const {
+  std::lock_guard lock(_mutex);
+  return _answer;
 }
 
 std::exception_ptr HttpRequest::Exception() const {

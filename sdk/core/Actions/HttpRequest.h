@@ -1,5 +1,5 @@
-// HttpRequest: a blocking JSON-over-HTTP action on the shared client.
-// Depends on ZAction and HttpClient.
+// HttpRequest: a blocking JSON-over-HTTP action on the process's sender (HttpTransport).
+// Depends on ZAction and HttpSender.
 #pragma once
 
 #include <atomic>
@@ -14,16 +14,19 @@
 
 namespace Zorvin {
 
-/// One HTTP request. Set RequestType, URL and optionally JsonBody, Timeout, Headers, then Invoke()
-/// on a worker thread (it blocks up to Timeout). Success (2xx): Result is the body and Done is true.
-/// Otherwise Done stays false and Exception() is an HttpRequestException whose message says why:
-/// for a non-2xx answer the status name immediately followed by the body ("NotFound..."), else the
-/// transport's error. Invoke() never throws. Make with std::make_shared.
+/// One HTTP request. Set RequestType, URL and optionally JsonBody, Timeout, Headers, Sender, then
+/// Invoke() on a worker thread (it blocks up to Timeout). Success (2xx): Result is the body and Done
+/// is true. Otherwise Done stays false and Exception() is an HttpRequestException whose message says
+/// why: for a non-2xx answer the status name immediately followed by the body ("NotFound..."), else
+/// the transport's error (Answer().failure tells its kind). Invoke() never throws. Make with
+/// std::make_shared.
 class HttpRequest : public StartAction {
  public:
-  /// The process's shared client.
+  /// The process's shared libcurl client.
   static Zorvin::HttpClient& Client() { return Zorvin::HttpClient::Shared(); }
 
+  /// Who sends it; unset: HttpTransport::Sender() at the time of Invoke().
+  std::shared_ptr<HttpSender> Sender;
   /// Extra request headers (none unless set).
   std::optional<std::map<std::string, std::string>> Headers;
   /// The JSON body; no body is sent when unset or only white space.
@@ -44,6 +47,8 @@ class HttpRequest : public StartAction {
   std::optional<std::string> Result() const;
   /// The status code of the last answer (0 when none came).
   long StatusCode() const { return _statusCode.load(); }
+  /// The last run's answer as the sender gave it.
+  HttpAnswer Answer() const;
 
   std::atomic<bool> isDone{false};
 
@@ -51,6 +56,7 @@ class HttpRequest : public StartAction {
   mutable std::mutex _mutex;
   std::exception_ptr _exception;
   std::optional<std::string> _result;
+  HttpAnswer _answer;
   std::atomic<long> _statusCode{0};
 };
 

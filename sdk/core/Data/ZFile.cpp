@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Application.h"
+#include "sdk/core/Utils/ZTime.h"
 
 namespace Zorvin {
 namespace fs = std::filesystem;
@@ -131,7 +133,7 @@ bool ZFile::Exists() const {
 
 std::optional<std::string> ZFile::KeepAside() const {
   std::string path = GetFilePath();
-  std::time_t now = std::time(nullptr);
+  std::time_t now = std::chrono::system_clock::to_time_t(ZTime::Now());
   std::tm local{};
   localtime_r(&now, &local);
   char stamp[32];
@@ -139,8 +141,8 @@ std::optional<std::string> ZFile::KeepAside() const {
   std::string aside = fmt::format("{}.unreadable-{}", path, stamp);
   for (int n = 1; fs::exists(aside); ++n) aside = fmt::format("{}.unreadable-{}-{}", path, stamp, n);
   if (::rename(path.c_str(), aside.c_str()) != 0) {
-    CoreLogger::Instance().Error(fmt::format("Failed to keep the unreadable file {} aside as {}: {}", path, aside,
-                                             std::strerror(errno)));
+    CoreLogger::Instance().Error(
+        fmt::format("Failed to keep the unreadable file {} aside as {}: {}", path, aside, std::strerror(errno)));
     return std::nullopt;
   }
   CoreLogger::Instance().Warning(fmt::format("The unreadable file {} was kept aside as {}", path, aside));

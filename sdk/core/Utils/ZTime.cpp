@@ -1,4 +1,4 @@
-// The SDK clock: a published engine instant, or an injected source.
+// The SDK clock: the clock passed in, else the system clock following the published engine instant.
 #include "sdk/core/Utils/ZTime.h"
 
 #include <atomic>
@@ -13,25 +13,34 @@
 
 namespace Zorvin {
 namespace {
-std::mutex g_sourceMutex;
-std::shared_ptr<const ZTime::Source> g_source;  // guarded by g_sourceMutex
-std::atomic<bool> g_sourceSet{false};
+std::mutex g_clockMutex;
+std::shared_ptr<const ZClock> g_clock;  // guarded by g_clockMutex; null: the system clock
+std::atomic<bool> g_clockSet{false};
 std::atomic<std::int64_t> g_publishedMicros{0};
 std::atomic<bool> g_published{false};
+
+const SystemClock& TheSystemClock() {
+  static const SystemClock* clock = new SystemClock();  // never destroyed: workers read it at exit
+  return *clock;
+}
 }  // namespace
 
-ZTime::TimePoint ZTime::Now() {
-  if (g_sourceSet.load(std::memory_order_acquire)) {
-    std::shared_ptr<const Source> source;
-    {
-      std::lock_guard lock(g_sourceMutex);
-      source = g_source;
-    }
-    if (source && *source) return (*source)();
-  }
+ZClock::TimePoint SystemClock::Now() const {
   if (g_published.load(std::memory_order_acquire))
     return TimePoint(std::chrono::microseconds(g_publishedMicros.load(std::memory_order_acquire)));
   return std::chrono::system_clock::now();
+}
+
+ZTime::TimePoint ZTime::Now() {
+  if (g_clockSet.load(std::memory_order_acquire)) {
+    std::shared_ptr<const ZClock> clock;
+    {
+      std::lock_guard lock(g_clockMutex);
+      clock = g_clock;
+    }
+    if (clock) return clock->Now();
+  }
+  return TheSystemClock().Now();
 }
 
 std::int64_t ZTime::CurrentTimeMillis() {
@@ -54,10 +63,18 @@ std::string ZTime::DateToString(std::chrono::year_month_day date) {
                      static_cast<unsigned>(date.day()));
 }
 
-void ZTime::SetSource(Source source) {
-  std::lock_guard lock(g_sourceMutex);
-  g_source = source ? std::make_shared<const Source>(std::move(source)) : nullptr;
-  g_sourceSet.store(g_source != nullptr, std::memory_order_release);
+void ZTime::SetClock(std::shared_ptr<const ZClock> clock) {
+  std::lock_guard lock(g_clockMutex);
+  g_clock = std::move(clock);
+  g_clockSet.store(g_clock != nullptr, std::memory_order_release);
+}
+
+std::shared_ptr<const ZClock> ZTime::Clock() {
+  {
+    std::lock_guard lock(g_clockMutex);
+    if (g_clock) return g_clock;
+  }
+  return std::shared_ptr<const ZClock>(std::shared_ptr<const ZClock>(), &TheSystemClock());
 }
 
 void ZTime::PublishEngineTime() {

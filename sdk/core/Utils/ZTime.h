@@ -1,22 +1,37 @@
-// ZTime: the SDK's calendar clock (UTC milliseconds and seconds, day numbers, date texts).
-// Follows the engine's calendar time; tests replace the source with a fake clock.
+// ZTime: the SDK's calendar clock (UTC milliseconds and seconds, day numbers, date texts). The clock
+// is passed in as a ZClock: the system clock (following the engine's calendar time) unless tests pass
+// a fake one.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <string>
 
 namespace Zorvin {
 
-/// The SDK clock. By default it follows eng::Time::Now() (calendar time that moves with the simulated
-/// clock in headless runs): the host object publishes the engine's time every frame and on every
-/// pause, focus and quit notification, and every thread reads the last published instant. Before the
-/// first publication it reads the system clock. Any thread.
-class ZTime {
+/// A source of the current instant. Implementations are read from any thread.
+class ZClock {
  public:
   using TimePoint = std::chrono::system_clock::time_point;
-  using Source = std::function<TimePoint()>;
+  virtual ~ZClock() = default;
+  virtual TimePoint Now() const = 0;
+};
+
+/// The production clock: eng::Time::Now() (calendar time that moves with the simulated clock in
+/// headless runs) as last published by ZTime::PublishEngineTime(), or the system clock before the
+/// first publication.
+class SystemClock : public ZClock {
+ public:
+  TimePoint Now() const override;
+};
+
+/// The SDK clock: every SDK reading of the time goes through it. It asks the clock passed in with
+/// SetClock (the SystemClock unless one was passed). The host object publishes the engine's time
+/// every frame and on every pause, focus and quit notification. Any thread.
+class ZTime {
+ public:
+  using TimePoint = ZClock::TimePoint;
 
   /// The current instant.
   static TimePoint Now();
@@ -31,9 +46,10 @@ class ZTime {
   /// The UTC day number of a millisecond time: milliseconds / 86 400 000 (integer division).
   static std::int64_t DateSinceEpoch(std::int64_t milliseconds) { return milliseconds / 86'400'000; }
 
-  /// Replaces the time source (tests: a fake clock). The source may be called from any thread.
-  /// Pass nullptr to follow the engine again.
-  static void SetSource(Source source);
+  /// Passes in the clock (tests: a fake one); nullptr goes back to the SystemClock. Any thread.
+  static void SetClock(std::shared_ptr<const ZClock> clock);
+  /// The clock in use.
+  static std::shared_ptr<const ZClock> Clock();
   /// Publishes eng::Time::Now() as the SDK's current time. Main thread only (the host calls it).
   static void PublishEngineTime();
 };

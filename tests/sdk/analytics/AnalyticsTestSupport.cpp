@@ -1,5 +1,5 @@
 // Shared fixture of the analytics tests.
-#include "AnalyticsTestSupport.h"
+#include "tests/sdk/analytics/AnalyticsTestSupport.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -21,7 +21,8 @@
 #include "sdk/core/Data/ZDataPool.h"
 #include "sdk/core/Utils/ZTime.h"
 
-namespace Zorvin::Testing {
+namespace Testing {
+using namespace Zorvin;
 
 namespace {
 struct DataDirectory {
@@ -113,4 +114,4 @@ void AnalyticsTest::StoreAbConfig(bool disableSingleSends) {
   AnalyticConfigs::Refresh();
 }
 
-}  // namespace Zorvin::Testing
+}  // namespace Testing

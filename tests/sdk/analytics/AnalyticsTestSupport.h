@@ -14,11 +14,12 @@
 
 #include "CollectorServer.h"
 #include "CollectorStore.h"
-#include "SdkTestSupport.h"
 #include "engine/core/Debug.h"
 #include "sdk/core/Data/JsonUtil.h"
+#include "tests/support/SdkTestSupport.h"
 
-namespace Zorvin::Testing {
+namespace Testing {
+using namespace Zorvin;
 
 /// A collector on loopback with its own database file.
 class LoopbackCollector {
@@ -53,4 +54,4 @@ class AnalyticsTest : public ::testing::Test {
 /// The decoded map of a stored message.
 inline const Json& MapOf(const collector::StoredMessage& m) { return m.envelope.map; }
 
-}  // namespace Zorvin::Testing
+}  // namespace Testing

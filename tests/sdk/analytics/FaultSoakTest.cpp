@@ -8,12 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include "AnalyticsTestSupport.h"
 #include "sdk/analytics/LogSendService.h"
 #include "sdk/analytics/ZorvinLogs.h"
 #include "sdk/core/Core/ZGameObj.h"
+#include "tests/sdk/analytics/AnalyticsTestSupport.h"
 
-namespace Zorvin::Testing {
+namespace Testing {
+using namespace Zorvin;
 namespace {
 
 using FaultSoak = AnalyticsTest;
@@ -57,7 +58,8 @@ TEST_F(FaultSoak, NothingPromisedIsLostAndTheFrameNeverWaits) {
     }
     if (frame % 150 == 75) ZGameObj::OnGameStop.Invoke(nullptr, EventArgs::Empty);
     if (frame % 150 == 100) ZGameObj::OnGameContinue.Invoke(nullptr, EventArgs::Empty);
-    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
+    const auto us =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
     slowestEnqueueUs = std::max<long long>(slowestEnqueueUs.load(), us);
     ++frame;
     std::this_thread::sleep_for(std::chrono::milliseconds(16));
@@ -84,11 +86,11 @@ TEST_F(FaultSoak, NothingPromisedIsLostAndTheFrameNeverWaits) {
   // A frame's analytics work (building, enqueueing, a stop's save) never waits for the network,
   // which hangs for two seconds here.
   EXPECT_LT(slowestEnqueueUs.load(), 500'000) << "slowest frame work " << slowestEnqueueUs.load() << " us";
-  std::printf("soak: %d frames, %zu produced, %zu distinct arrived, %zu stored rows, %ld errors, %ld hangs, %ld drops\n",
-              frame, produced.size(), arrived.size(), collector->Messages().size(),
-              collector->server->stats.faultErrors.load(), collector->server->stats.faultHangs.load(),
-              collector->server->stats.faultDrops.load());
+  std::printf(
+      "soak: %d frames, %zu produced, %zu distinct arrived, %zu stored rows, %ld errors, %ld hangs, %ld drops\n", frame,
+      produced.size(), arrived.size(), collector->Messages().size(), collector->server->stats.faultErrors.load(),
+      collector->server->stats.faultHangs.load(), collector->server->stats.faultDrops.load());
 }
 
 }  // namespace
-}  // namespace Zorvin::Testing
+}  // namespace Testing

@@ -2,13 +2,14 @@
 // counter, parameter logging and the numeric check.
 #include <gtest/gtest.h>
 
-#include "AnalyticsTestSupport.h"
 #include "sdk/analytics/ZorvinAttribution.h"
 #include "sdk/analytics/ZorvinLogs.h"
 #include "sdk/config/ZPlayerInfoRepo.h"
 #include "sdk/core/Data/ZDataPool.h"
+#include "tests/sdk/analytics/AnalyticsTestSupport.h"
 
-namespace Zorvin::Testing {
+namespace Testing {
+using namespace Zorvin;
 namespace {
 
 using MessageModel = AnalyticsTest;
@@ -22,18 +23,59 @@ std::vector<std::string> Keys(const Json& map) {
 TEST_F(MessageModel, KindFieldsComeFirstThenCommonFieldsThenSendTimeEntriesInOrder) {
   auto msg = std::make_shared<ZPropertyLog>("Skin", "blue", 0, std::nullopt);
   const Json map = msg->ToDictionary();
-  const std::vector<std::string> expected = {
-      "pName$", "pValue$", "priority", "appVersion$", "abTestingValue$", "retentionDay$", "level$", "sessionId",
-      "sessionUid", "inAppCount", "adCount", "interAdCount", "rewardAdCount", "uuid", "inAppLtv", "maxInApp",
-      "ltvIsoCurrencyCode", "sessionsSum", "activeDays", "apiId", "accountId$$", "installVersion$", "installDay$",
-      "deviceId", "deviceOs", "deviceName", "deviceModel", "screenWidth", "screenHeight", "screenDpi", "deviceGpu",
-      "deviceCpu", "language", "appsflyerId", "appsflyerAdgroupID", "appsflyerOrigCost", "appsflyerAfCostCurrency",
-      "appsflyerIsFirstLaunch", "appsflyerCampaignID", "appsflyerAfCid", "appsflyerMediaSource",
-      "appsflyerAdvertisingID", "appsflyerAfStatus", "appsflyerCostCentsUsd", "appsflyerAfCostValue",
-      "appsflyerAfCostModel", "appsflyerAfAD", "appsflyerIsRetargeting", "appsflyerAdgroup"};
+  const std::vector<std::string> expected = {"pName$",
+                                             "pValue$",
+                                             "priority",
+                                             "appVersion$",
+                                             "abTestingValue$",
+                                             "retentionDay$",
+                                             "level$",
+                                             "sessionId",
+                                             "sessionUid",
+                                             "inAppCount",
+                                             "adCount",
+                                             "interAdCount",
+                                             "rewardAdCount",
+                                             "uuid",
+                                             "inAppLtv",
+                                             "maxInApp",
+                                             "ltvIsoCurrencyCode",
+                                             "sessionsSum",
+                                             "activeDays",
+                                             "apiId",
+                                             "accountId$$",
+                                             "installVersion$",
+                                             "installDay$",
+                                             "deviceId",
+                                             "deviceOs",
+                                             "deviceName",
+                                             "deviceModel",
+                                             "screenWidth",
+                                             "screenHeight",
+                                             "screenDpi",
+                                             "deviceGpu",
+                                             "deviceCpu",
+                                             "language",
+                                             "appsflyerId",
+                                             "appsflyerAdgroupID",
+                                             "appsflyerOrigCost",
+                                             "appsflyerAfCostCurrency",
+                                             "appsflyerIsFirstLaunch",
+                                             "appsflyerCampaignID",
+                                             "appsflyerAfCid",
+                                             "appsflyerMediaSource",
+                                             "appsflyerAdvertisingID",
+                                             "appsflyerAfStatus",
+                                             "appsflyerCostCentsUsd",
+                                             "appsflyerAfCostValue",
+                                             "appsflyerAfCostModel",
+                                             "appsflyerAfAD",
+                                             "appsflyerIsRetargeting",
+                                             "appsflyerAdgroup"};
   EXPECT_EQ(Keys(map), expected);
   // No running A/B test, no ad revenue, no advertising id, no purchase: those keys are left out.
-  for (const char* absent : {"abTestingVariable$", "adLtv", "advertisingId", "firstIapDay", "firstIapLevel", "currentLevel"})
+  for (const char* absent :
+       {"abTestingVariable$", "adLtv", "advertisingId", "firstIapDay", "firstIapLevel", "currentLevel"})
     EXPECT_FALSE(map.contains(absent)) << absent;
   EXPECT_TRUE(map["inAppLtv"].is_number_float());
   EXPECT_EQ(map["inAppLtv"].dump(), "0.0");
@@ -119,4 +161,4 @@ TEST_F(MessageModel, AttributionValuesArePublishedIntoLaterMessages) {
 }
 
 }  // namespace
-}  // namespace Zorvin::Testing
+}  // namespace Testing

@@ -2,14 +2,15 @@
 // purchase counters, event parameters and flow steps.
 #include <gtest/gtest.h>
 
-#include "AnalyticsTestSupport.h"
 #include "sdk/analytics/LogSendService.h"
 #include "sdk/analytics/PlayTimeCheckService.h"
 #include "sdk/analytics/ZorvinLogs.h"
 #include "sdk/config/ZPlayerInfoRepo.h"
 #include "sdk/core/Data/ZDataPool.h"
+#include "tests/sdk/analytics/AnalyticsTestSupport.h"
 
-namespace Zorvin::Testing {
+namespace Testing {
+using namespace Zorvin;
 namespace {
 
 using PredefinedLogs = AnalyticsTest;
@@ -61,7 +62,8 @@ TEST_F(PredefinedLogs, FunnelStepsOutOfOrderOrRepeatedLogErrorsButAreStillBuilt)
   const std::string firstJoin = ZDataPool::Instance().cache.Get("LevelFunnel0").value();
   clock.Advance(std::chrono::hours(30));
   auto again = std::make_shared<ZFunnelLog>("LevelFunnel", "PassLevel1", 0, std::nullopt);
-  EXPECT_EQ(log.Count("Dwh Log invalid logic : This device already joined the funnel LevelFunnel of the priority 0"), 1);
+  EXPECT_EQ(log.Count("Dwh Log invalid logic : This device already joined the funnel LevelFunnel of the priority 0"),
+            1);
   EXPECT_EQ(ZDataPool::Instance().cache.Get("LevelFunnel0").value(), firstJoin) << "the first join time is kept";
   EXPECT_EQ(again->funnelDay, "2026-03-10") << "the day step 0 was first recorded";
   std::make_shared<ZFunnelLog>("LevelFunnel", "PassLevel2", 1, std::nullopt);
@@ -142,4 +144,4 @@ TEST_F(PredefinedLogs, FlowStepsMeasureTimeFromTheSessionStartThenFromTheLastSte
 }
 
 }  // namespace
-}  // namespace Zorvin::Testing
+}  // namespace Testing

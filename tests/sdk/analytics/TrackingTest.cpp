@@ -1,7 +1,6 @@
 // Play time, retention across simulated dates, resource sums and scene changes.
 #include <gtest/gtest.h>
 
-#include "AnalyticsTestSupport.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "sdk/analytics/LogSendService.h"
@@ -14,8 +13,10 @@
 #include "sdk/core/Actions/ZAction.h"
 #include "sdk/core/Core/ZGameObj.h"
 #include "sdk/core/Data/ZDataPool.h"
+#include "tests/sdk/analytics/AnalyticsTestSupport.h"
 
-namespace Zorvin::Testing {
+namespace Testing {
+using namespace Zorvin;
 namespace {
 
 using Tracking = AnalyticsTest;
@@ -41,12 +42,14 @@ TEST_F(Tracking, ResourceGainsAndSpendsAreSummedPerRecordAndFlushedOnce) {
     auto r = std::static_pointer_cast<ZResourceLog>(q);
     sums[std::to_string(static_cast<int>(r->flowType)) + "/" + r->currency + "/" + r->itemId] = r->amount;
   }
-  EXPECT_EQ(sums, (std::map<std::string, std::int64_t>{{"0/Coin/level_end", 15}, {"1/Coin/level_end", 3}, {"0/Mushroom/wheel", 1}}));
+  EXPECT_EQ(sums, (std::map<std::string, std::int64_t>{
+                      {"0/Coin/level_end", 15}, {"1/Coin/level_end", 3}, {"0/Mushroom/wheel", 1}}));
   EXPECT_EQ(counter.countMap.Count(), 0u);
   counter.FlushCountMap();
   EXPECT_EQ(Queued().size(), 3u) << "a flush with no sums sends nothing";
   EXPECT_EQ(ResourceInfo(FlowType::Source, nullptr, "a", "Coin"), ResourceInfo(FlowType::Source, "", "a", "Coin"));
-  EXPECT_NE(ResourceInfo(FlowType::Source, "a", "a", "Coin").Hash(), ResourceInfo(FlowType::Sink, "a", "a", "Coin").Hash());
+  EXPECT_NE(ResourceInfo(FlowType::Source, "a", "a", "Coin").Hash(),
+            ResourceInfo(FlowType::Sink, "a", "a", "Coin").Hash());
 }
 
 TEST_F(Tracking, RetentionCountsCalendarDaysAndActiveDaysOncePerNewDay) {
@@ -59,8 +62,10 @@ TEST_F(Tracking, RetentionCountsCalendarDaysAndActiveDaysOncePerNewDay) {
     std::size_t retentionMessages;
   };
   // A first run, a second run the same day, the next day, and three days later.
-  const Run runs[] = {{std::chrono::hours(0), 0, 1, 1}, {std::chrono::hours(3), 0, 1, 1},
-                      {std::chrono::hours(24), 1, 2, 2}, {std::chrono::hours(72), 4, 3, 3}};
+  const Run runs[] = {{std::chrono::hours(0), 0, 1, 1},
+                      {std::chrono::hours(3), 0, 1, 1},
+                      {std::chrono::hours(24), 1, 2, 2},
+                      {std::chrono::hours(72), 4, 3, 3}};
   for (const Run& run : runs) {
     SCOPED_TRACE(run.retention);
     clock.Advance(run.after);
@@ -126,4 +131,4 @@ TEST_F(Tracking, SceneChangesBecomeFlowStepsExceptBetweenLevels) {
 }
 
 }  // namespace
-}  // namespace Zorvin::Testing
+}  // namespace Testing

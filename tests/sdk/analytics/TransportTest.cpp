@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include "AnalyticsTestSupport.h"
 #include "sdk/analytics/LogSendService.h"
 #include "sdk/analytics/ZAnalyticsEndpoint.h"
 #include "sdk/analytics/ZorvinLogs.h"
@@ -15,8 +14,10 @@
 #include "sdk/config/ZDeviceInfoRepo.h"
 #include "sdk/core/Core/ZGameObj.h"
 #include "sdk/core/Data/ZDataPool.h"
+#include "tests/sdk/analytics/AnalyticsTestSupport.h"
 
-namespace Zorvin::Testing {
+namespace Testing {
+using namespace Zorvin;
 namespace {
 
 using Transport = AnalyticsTest;
@@ -201,12 +202,10 @@ TEST_F(Transport, BatchAnswersAreCheckedAndBadOnesKeepTheMessagesQueued) {
     const char* answer;
     bool succeeds;
   };
-  const Case cases[] = {{"not json", false},
-                        {"{}", false},
-                        {R"({"errors": {}})", false},
-                        {"[]", false},
-                        {R"({"errors": []})", true},
-                        {"{\"errors\": [{\"exception\": \"bad key\", \"data\": \"msg-1\"}]}\n", true}};
+  const Case cases[] = {
+      {"not json", false},          {"{}", false},
+      {R"({"errors": {}})", false}, {"[]", false},
+      {R"({"errors": []})", true},  {"{\"errors\": [{\"exception\": \"bad key\", \"data\": \"msg-1\"}]}\n", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
     FixedAnswerServer server(c.answer);
@@ -270,4 +269,4 @@ TEST_F(Transport, TheEndpointTakesHttpsOrLoopbackHttpOnly) {
 }
 
 }  // namespace
-}  // namespace Zorvin::Testing
+}  // namespace Testing

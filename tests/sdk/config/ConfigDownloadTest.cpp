@@ -5,8 +5,6 @@
 #include <atomic>
 #include <thread>
 
-#include "ConfigTestSupport.h"
-#include "LoopbackGateway.h"
 #include "sdk/config/ConfigRequest.h"
 #include "sdk/config/ZConfigCore.h"
 #include "sdk/config/ZConfigInit.h"
@@ -14,6 +12,8 @@
 #include "sdk/config/ZDeviceInfoRepo.h"
 #include "sdk/config/ZPlayerInfoRepo.h"
 #include "sdk/config/ZorvinConfig.h"
+#include "tests/sdk/config/ConfigTestSupport.h"
+#include "tests/sdk/config/LoopbackGateway.h"
 
 namespace Zorvin {
 namespace {

@@ -8,8 +8,8 @@
 
 #include <filesystem>
 
-#include "LoopbackGateway.h"
 #include "sdk/config/ConfigJson.h"
+#include "tests/sdk/config/LoopbackGateway.h"
 
 extern char** environ;
 

@@ -5,14 +5,14 @@
 #include <chrono>
 #include <thread>
 
-#include "ConfigTestSupport.h"
-#include "LoopbackGateway.h"
 #include "engine/core/Application.h"
 #include "engine/core/World.h"
 #include "sdk/config/ZConfigCore.h"
 #include "sdk/config/ZConfigInit.h"
 #include "sdk/config/ZorvinConfig.h"
 #include "sdk/core/Core/ZorvinMain.h"
+#include "tests/sdk/config/ConfigTestSupport.h"
+#include "tests/sdk/config/LoopbackGateway.h"
 
 namespace Zorvin {
 namespace {

@@ -1,5 +1,5 @@
 // Shared fixture pieces for the config and repository tests.
-#include "ConfigTestSupport.h"
+#include "tests/sdk/config/ConfigTestSupport.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -14,7 +14,8 @@
 #include "sdk/config/ZorvinConfig.h"
 #include "sdk/core/Utils/ZTime.h"
 
-namespace Zorvin::Testing {
+namespace Testing {
+using namespace Zorvin;
 
 namespace {
 // One private data directory for the whole test program: the pool reads its file once per process.
@@ -64,4 +65,4 @@ void SdkConfigTest::SimulateRestart() {
   ZPlayerInfoRepo::ResetForTests();
 }
 
-}  // namespace Zorvin::Testing
+}  // namespace Testing

@@ -10,10 +10,11 @@
 
 #include <gtest/gtest.h>
 
-#include "SdkTestSupport.h"
 #include "engine/core/Debug.h"
+#include "tests/support/SdkTestSupport.h"
 
-namespace Zorvin::Testing {
+namespace Testing {
+using namespace Zorvin;
 
 /// Base fixture: UTC local time, a private data directory, a fake clock, an empty data pool, and
 /// every config and repository cache forgotten (as in a new process with no stored file).
@@ -29,4 +30,4 @@ class SdkConfigTest : public ::testing::Test {
   LogCapture log;
 };
 
-}  // namespace Zorvin::Testing
+}  // namespace Testing

@@ -11,7 +11,8 @@
 
 #include "sdk/config/ZConfigEndpoint.h"
 
-namespace Zorvin::Testing {
+namespace Testing {
+using namespace Zorvin;
 
 class LoopbackGateway {
  public:
@@ -64,4 +65,4 @@ class LoopbackGateway {
   std::vector<std::string> _contentTypes;
 };
 
-}  // namespace Zorvin::Testing
+}  // namespace Testing

@@ -1,11 +1,11 @@
 // Device facts and the device id made once per installation.
 #include <gtest/gtest.h>
 
-#include "ConfigTestSupport.h"
 #include "engine/core/Application.h"
 #include "sdk/config/Sha1.h"
 #include "sdk/config/ZConfigCore.h"
 #include "sdk/config/ZDeviceInfoRepo.h"
+#include "tests/sdk/config/ConfigTestSupport.h"
 
 namespace Zorvin {
 namespace {

@@ -3,10 +3,10 @@
 
 #include <thread>
 
-#include "ConfigTestSupport.h"
 #include "sdk/config/ZConfigCore.h"
 #include "sdk/config/ZDeviceInfoRepo.h"
 #include "sdk/config/ZPlayerInfoRepo.h"
+#include "tests/sdk/config/ConfigTestSupport.h"
 
 namespace Zorvin {
 namespace {

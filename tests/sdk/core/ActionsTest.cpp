@@ -5,9 +5,10 @@
 #include <stdexcept>
 #include <thread>
 
-#include "SdkTestSupport.h"
 #include "sdk/core/Actions/ZAction.h"
 #include "sdk/core/Actions/ZThreadService.h"
+#include "sdk/core/Utils/ZExceptions.h"
+#include "tests/support/SdkTestSupport.h"
 
 using namespace Zorvin;
 using namespace std::chrono_literals;
@@ -31,21 +32,23 @@ class Actions : public ::testing::Test {
     ZThreadService::MainThreadActions.Clear();
   }
   void TearDown() override { ZAction::ActionQueue.Clear(); }
-  ZorvinTest::FakeClock clock;
+  Testing::FakeClock clock;
 };
 }  // namespace
 
 TEST_F(Actions, ARepeatActionRunsAtOnceThenTheIntervalAfterTheEndOfEachRun) {
   std::atomic<int> runs{0};
   // Each run "takes" two seconds of the SDK clock.
-  auto repeat = std::make_shared<RepeatAction>([&] {
-    clock.Advance(2s);
-    ++runs;
-  }, 15s);
+  auto repeat = std::make_shared<RepeatAction>(
+      [&] {
+        clock.Advance(2s);
+        ++runs;
+      },
+      15s);
   repeat->Schedule();
   const auto start = clock.Millis();
   ZAction::RunSchedulerPass();
-  ASSERT_TRUE(ZorvinTest::WaitUntil([&] { return runs == 1 && ZAction::ActionQueue.Count() == 1; }));
+  ASSERT_TRUE(Testing::WaitUntil([&] { return runs == 1 && ZAction::ActionQueue.Count() == 1; }));
   EXPECT_EQ(repeat->invokableTime.load(), start + 2000 + 15000);
 
   clock.Advance(14'999ms);  // 16.999 s after the start: 1 ms early
@@ -53,7 +56,7 @@ TEST_F(Actions, ARepeatActionRunsAtOnceThenTheIntervalAfterTheEndOfEachRun) {
   EXPECT_EQ(ZAction::ActionQueue.Count(), 1u) << "not ready: back in line";
   clock.Advance(1ms);
   ZAction::RunSchedulerPass();
-  ASSERT_TRUE(ZorvinTest::WaitUntil([&] { return runs == 2 && ZAction::ActionQueue.Count() == 1; }));
+  ASSERT_TRUE(Testing::WaitUntil([&] { return runs == 2 && ZAction::ActionQueue.Count() == 1; }));
 }
 
 TEST_F(Actions, AScheduleActionMeasuresItsIntervalFromTheStartOfARun) {
@@ -66,7 +69,7 @@ TEST_F(Actions, AScheduleActionMeasuresItsIntervalFromTheStartOfARun) {
   auto scheduled = std::make_shared<ScheduleAction>(base, 5s);
   scheduled->Schedule();
   ZAction::RunSchedulerPass();
-  ASSERT_TRUE(ZorvinTest::WaitUntil([&] { return runs == 1; }));
+  ASSERT_TRUE(Testing::WaitUntil([&] { return runs == 1; }));
   EXPECT_EQ(scheduled->invokableTime.load(), start + 5000);
   EXPECT_EQ(ZAction::ActionQueue.Count(), 1u);
 }
@@ -81,7 +84,7 @@ TEST_F(Actions, AnActionThatIsNotReadyGoesToTheBackWithoutBlockingTheOthers) {
   EXPECT_EQ(ZAction::ActionQueue.Count(), 2u);
   EXPECT_EQ(ready->runs.load(), 0);
   ZAction::RunSchedulerPass();  // the ready one leaves the queue
-  ASSERT_TRUE(ZorvinTest::WaitUntil([&] { return ready->runs == 1; }));
+  ASSERT_TRUE(Testing::WaitUntil([&] { return ready->runs == 1; }));
   EXPECT_EQ(ZAction::ActionQueue.Count(), 1u);
   EXPECT_EQ(waiting->runs.load(), 0);
   ZAction::RunSchedulerPass();  // an empty pass: the gate is still closed
@@ -100,7 +103,7 @@ TEST_F(Actions, AUnitActionKeepsTheFailureOfItsCallback) {
 }
 
 TEST_F(Actions, MainThreadActionsRunAtOnceOnTheMainThreadAndAreHandedBackFromWorkers) {
-  ZorvinTest::LogCapture log;
+  Testing::LogCapture log;
   ZThreadService::Init();
   const auto mainId = std::this_thread::get_id();
   bool ranNow = false;
@@ -114,7 +117,7 @@ TEST_F(Actions, MainThreadActionsRunAtOnceOnTheMainThreadAndAreHandedBackFromWor
   auto handedBack = std::make_shared<MainThreadAction>([&] { ranOn = std::this_thread::get_id(); });
   handedBack->Schedule();
   ZAction::RunSchedulerPass();
-  ASSERT_TRUE(ZorvinTest::WaitUntil([] { return ZThreadService::MainThreadActions.Count() == 1; }));
+  ASSERT_TRUE(Testing::WaitUntil([] { return ZThreadService::MainThreadActions.Count() == 1; }));
   EXPECT_FALSE(handedBack->Done());
   ZThreadService::RunMainThreadPass();
   EXPECT_TRUE(handedBack->Done());

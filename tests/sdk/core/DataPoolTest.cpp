@@ -8,8 +8,8 @@
 #include <fstream>
 #include <optional>
 
-#include "SdkTestSupport.h"
 #include "sdk/core/Data/ZDataPool.h"
+#include "tests/support/SdkTestSupport.h"
 
 using namespace Zorvin;
 namespace fs = std::filesystem;
@@ -25,8 +25,8 @@ nlohmann::json ReadPoolFile(const std::string& path) { return nlohmann::json::pa
 
 class DataPool : public ::testing::Test {
  protected:
-  ZorvinTest::TempDataDir dir;
-  ZorvinTest::LogCapture log;
+  Testing::TempDataDir dir;
+  Testing::LogCapture log;
 };
 
 TEST_F(DataPool, FirstRunWarnsOnceReadsDefaultsAndTheFirstSaveCreatesTheFile) {
@@ -54,17 +54,18 @@ TEST_F(DataPool, FirstRunWarnsOnceReadsDefaultsAndTheFirstSaveCreatesTheFile) {
 TEST_F(DataPool, ComputeStoresValuesAndRemovesNullResults) {
   ZDataPool pool;
   // Absent int key, function giving 0: "0" is stored.
-  EXPECT_EQ(pool.Compute<int>("n", [](bool has, int v) {
-    EXPECT_FALSE(has);
-    EXPECT_EQ(v, 0);
-    return 0;
-  }), 0);
+  EXPECT_EQ(pool.Compute<int>("n",
+                              [](bool has, int v) {
+                                EXPECT_FALSE(has);
+                                EXPECT_EQ(v, 0);
+                                return 0;
+                              }),
+            0);
   EXPECT_EQ(pool.cache.Get("n"), "0");
   EXPECT_EQ(pool.Compute<int>("n", [](bool has, int v) { return has ? v + 41 : -1; }), 41);
   // A nullable 64-bit value whose function gives null leaves the key absent.
-  pool.Compute<std::optional<std::int64_t>>("HasPassedLevel_3", [](bool, std::optional<std::int64_t>) {
-    return std::optional<std::int64_t>{};
-  });
+  pool.Compute<std::optional<std::int64_t>>(
+      "HasPassedLevel_3", [](bool, std::optional<std::int64_t>) { return std::optional<std::int64_t>{}; });
   EXPECT_FALSE(pool.HasKey("HasPassedLevel_3"));
   // A stored text of another type counts as absent (warning), and the result replaces it.
   pool.Save<std::string>("mixed", "text");
@@ -177,7 +178,7 @@ TEST_F(DataPool, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
   for (int i = 0; i < 2000; ++i) pool.Save<std::string>("big" + std::to_string(i), std::string(100, 'x'));
 
   // Files may not grow past 4 KiB while the limit is in force: the write fails like a full disk.
-  struct rlimit saved{};
+  struct rlimit saved {};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
   auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
   struct rlimit small = saved;

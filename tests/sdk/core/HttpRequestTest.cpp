@@ -1,8 +1,8 @@
 // HttpRequest against loopback servers: bodies, headers, failure texts, time-outs and HTTPS trust.
 #include <gtest/gtest.h>
 
-#include <httplib.h>
 #include <arpa/inet.h>
+#include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -13,8 +13,8 @@
 #include <mutex>
 #include <thread>
 
-#include "SdkTestSupport.h"
 #include "sdk/core/Actions/HttpRequest.h"
+#include "tests/support/SdkTestSupport.h"
 
 using namespace Zorvin;
 using namespace std::chrono_literals;
@@ -32,7 +32,7 @@ class Loopback {
     port = server.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port, 0);
     _thread = std::thread([this] { server.listen_after_bind(); });
-    ASSERT_TRUE(ZorvinTest::WaitUntil([this] { return server.is_running(); }));
+    ASSERT_TRUE(Testing::WaitUntil([this] { return server.is_running(); }));
   }
   ~Loopback() {
     server.stop();
@@ -195,14 +195,16 @@ TEST_F(Http, AnAnswerOverTheSizeLimitFailsTheRequest) {
 }
 
 TEST(Https, AServerWithAnUntrustedCertificateIsRefusedUntilItsAuthorityIsTrusted) {
-  ZorvinTest::TempDataDir dir;
+  Testing::TempDataDir dir;
   const std::string cert = dir.path + "/cert.pem", key = dir.path + "/key.pem";
-  const std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
-                              "-addext subjectAltName=IP:127.0.0.1,DNS:localhost -keyout " + key + " -out " + cert +
-                              " > /dev/null 2>&1";
+  const std::string command =
+      "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+      "-addext subjectAltName=IP:127.0.0.1,DNS:localhost -keyout " +
+      key + " -out " + cert + " > /dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << "openssl could not make a test certificate";
   Loopback<httplib::SSLServer> https(cert.c_str(), key.c_str());
-  https.server.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
+  https.server.Get("/hello",
+                   [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
   https.Start();
   HttpClient::GlobalInit();
   const HttpClientSettings original = HttpClient::Shared().Settings();

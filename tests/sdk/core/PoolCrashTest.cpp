@@ -10,15 +10,15 @@
 #include <random>
 #include <thread>
 
-#include "SdkTestSupport.h"
 #include "sdk/core/Data/ZDataPool.h"
+#include "tests/support/SdkTestSupport.h"
 
 extern char** environ;
 
 using namespace Zorvin;
 
 TEST(PoolCrash, AKilledSaveLeavesTheOldOrTheNewPoolNeverATornOne) {
-  ZorvinTest::TempDataDir dir;
+  Testing::TempDataDir dir;
   constexpr int kKeys = 10000;
   constexpr int kRuns = 25;
   std::mt19937 rng(12345);
@@ -62,7 +62,7 @@ TEST(PoolCrash, AKilledSaveLeavesTheOldOrTheNewPoolNeverATornOne) {
     ASSERT_EQ(mismatched, 0) << "a mix of generations";
   }
   // Temporary files of killed saves are cleared by the next start.
-  ZorvinTest::LogCapture log;
+  Testing::LogCapture log;
   ZDataPool next;
   EXPECT_EQ(next.cache.Count(), static_cast<std::size_t>(kKeys + 1));
   for (auto& e : std::filesystem::directory_iterator(std::filesystem::path(dir.PoolPath()).parent_path()))

@@ -6,9 +6,9 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "SdkTestSupport.h"
 #include "sdk/core/Sequences/Sequence.h"
 #include "sdk/core/Utils/ZorvinLog.h"
+#include "tests/support/SdkTestSupport.h"
 
 using namespace Zorvin;
 
@@ -80,7 +80,7 @@ TEST(Sequence, ADropOutHandlerGetsANestedFailureOnceAndTheOuterRoutineContinues)
 }
 
 TEST(Sequence, APlainSequenceStopsOnAFailureWithACancelException) {
-  ZorvinTest::LogCapture log;
+  Testing::LogCapture log;
   PlainSequence seq(MakeRoutine([]() -> std::optional<StepValue> { throw std::runtime_error("bad step"); }));
   EXPECT_TRUE(seq.MoveNext());
   EXPECT_TRUE(seq.Done());
@@ -105,7 +105,7 @@ TEST(Sequence, ANestedPlainSequenceThatFailedIsReportedToTheEnclosingOne) {
                        return std::nullopt;
                      }),
                      [&](std::exception_ptr e) { reported.push_back(ExceptionMessage(e)); });
-  ZorvinTest::LogCapture log;
+  Testing::LogCapture log;
   for (int i = 0; i < 10 && !outer.Done(); ++i) outer.MoveNext();
   ASSERT_EQ(reported.size(), 1u);
   EXPECT_EQ(reported[0], "Sequence stopped on request");
@@ -122,7 +122,7 @@ TEST(Sequence, TypedCurrentConvertsPlainValuesAndRethrowsAStoredFailure) {
   EXPECT_EQ(seq.TypedCurrent(), 42);
   seq.MoveNext();
   EXPECT_EQ(seq.TypedCurrent(), 7);
-  ZorvinTest::LogCapture log;
+  Testing::LogCapture log;
   seq.MoveNext();
   EXPECT_THROW(seq.TypedCurrent(), SequenceCancelException);
 }
@@ -158,7 +158,7 @@ TEST(YieldInstructionSequence, AnEngineWaitEndsOnlyAfterTheEngineCompletedIt) {
 
 TEST(ZorvinLog, ChannelsColourTheirLinesAndSplitAggregates) {
   class Plain : public ZorvinLog<Plain> {};
-  ZorvinTest::LogCapture log;
+  Testing::LogCapture log;
   Plain::Instance().Info("as is");
   CoreLogger::Instance().Info("core text");
   AnalyticLogger::Instance().Warning(std::make_exception_ptr(ZAggregateException(

@@ -6,13 +6,13 @@
 #include <thread>
 #include <vector>
 
-#include "SdkTestSupport.h"
 #include "engine/core/World.h"
 #include "sdk/core/Holders/SceneSingletons.h"
 #include "sdk/core/Utils/ZGenerics.h"
 #include "sdk/core/Utils/ZMonoSingleton.h"
 #include "sdk/core/Utils/ZSingleton.h"
 #include "sdk/core/Utils/ZTime.h"
+#include "tests/support/SdkTestSupport.h"
 
 using namespace Zorvin;
 using namespace Tavro::Essentials::Scripts::Tools;
@@ -46,7 +46,7 @@ struct GoodB : IService {
 
 TEST(SceneSingletons, EachHolderFindsCreatesOrReportsItsInstanceAsItsRuleSays) {
   eng::World world(eng::WorldSettings{1.0 / 60.0});
-  ZorvinTest::LogCapture log;
+  Testing::LogCapture log;
   // Singleton: made on demand with its documented name; the last activated one wins.
   AudioLike* made = AudioLike::Instance();
   EXPECT_EQ(made->gameObject()->name, "[Singleton-AudioLike]");
@@ -85,7 +85,7 @@ TEST(ZSingleton, TwoThreadsReadingFirstGetOneInstance) {
 }
 
 TEST(ZGenerics, InstancesComeInRegistrationOrderAndATypeThatFailsIsLoggedAndSkipped) {
-  ZorvinTest::LogCapture log;
+  Testing::LogCapture log;
   ZGenerics::Register<GoodA, IService>("Tests.GoodA");
   ZGenerics::Register<Broken, IService>("Tests.Broken");
   ZGenerics::Register<GoodB, IService>("Tests.GoodB");
@@ -109,9 +109,10 @@ TEST(ZGenerics, InstancesComeInRegistrationOrderAndATypeThatFailsIsLoggedAndSkip
 TEST(ZTime, TimesAndDayNumbersFollowTheClock) {
   EXPECT_EQ(ZTime::DateSinceEpoch(86'399'999), 0);
   EXPECT_EQ(ZTime::DateSinceEpoch(86'400'000), 1);
-  ZorvinTest::FakeClock clock(1'709'644'029'123);
+  Testing::FakeClock clock(1'709'644'029'123);
   EXPECT_EQ(ZTime::CurrentTimeMillis(), 1'709'644'029'123);
   EXPECT_EQ(ZTime::CurrentTimeSec(), 1'709'644'029);
-  EXPECT_EQ(ZTime::DateToString(std::chrono::year_month_day{std::chrono::year(2024), std::chrono::March, std::chrono::day(5)}),
+  EXPECT_EQ(ZTime::DateToString(
+                std::chrono::year_month_day{std::chrono::year(2024), std::chrono::March, std::chrono::day(5)}),
             "2024-03-05");
 }

@@ -6,16 +6,17 @@
 #include <thread>
 #include <vector>
 
-#include "SdkTestSupport.h"
+#include <filesystem>
+#include "engine/core/Application.h"
 #include "engine/core/World.h"
 #include "sdk/core/Actions/ZAction.h"
 #include "sdk/core/Core/WaitInit.h"
-#include "sdk/core/Core/ZorvinCore.h"
-#include "engine/core/Application.h"
-#include <filesystem>
 #include "sdk/core/Core/ZGameObj.h"
+#include "sdk/core/Core/ZorvinCore.h"
 #include "sdk/core/Core/ZorvinMain.h"
+#include "sdk/core/Data/ZFile.h"
 #include "sdk/core/Utils/ZGenerics.h"
+#include "tests/support/SdkTestSupport.h"
 
 using namespace Zorvin;
 
@@ -81,7 +82,7 @@ class Startup : public ::testing::Test {
     for (int i = 0; i < n; ++i) world.Tick();
   }
   eng::World world{eng::WorldSettings{1.0 / 60.0}};
-  ZorvinTest::LogCapture log;
+  Testing::LogCapture log;
   std::vector<std::string> trace;
 };
 }  // namespace
@@ -201,12 +202,12 @@ TEST_F(Startup, AWaitInitActionRunsOnTheFirstSchedulerPassAfterStartUpSucceeded)
   ZorvinMain::InitState = ExecState::Succeed;
   RunFrames(1);
   EXPECT_EQ(ZAction::ActionQueue.Count(), 0u) << "handed to a worker on that pass";
-  EXPECT_TRUE(ZorvinTest::WaitUntil([&] { return action->Done(); }));
+  EXPECT_TRUE(Testing::WaitUntil([&] { return action->Done(); }));
   EXPECT_NE(ranOn.load(), std::this_thread::get_id());
 }
 
 TEST_F(Startup, TheCoreStartHooksRunAtTheirStagesInOrder) {
-  ZorvinTest::TempDataDir dir;
+  Testing::TempDataDir dir;
   eng::Application::ClearStartHooks();
   InstallCoreStartHooks();
   log.Clear();
