@@ -1,7 +1,7 @@
 // Controllers by resource path and the Animator's registered asset fields.
 #include <gtest/gtest.h>
 
-#include "AnimTestSupport.h"
+#include "tests/engine/anim/AnimTestSupport.h"
 #include "engine/anim/AnimatorAssets.h"
 #include "engine/res/AssetError.h"
 #include "engine/res/ComponentRegistry.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "AnimTestSupport.h"
+#include "tests/engine/anim/AnimTestSupport.h"
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/anim/StateMachineBehaviour.h"
 #include "engine/core/Component.h"

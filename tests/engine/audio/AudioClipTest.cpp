@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "WavFixture.h"
+#include "tests/engine/audio/WavFixture.h"
 #include "engine/audio/AudioClip.h"
 
 namespace fs = std::filesystem;

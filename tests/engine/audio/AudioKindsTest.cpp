@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "WavFixture.h"
+#include "tests/engine/audio/WavFixture.h"
 #include "engine/audio/AudioKinds.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"

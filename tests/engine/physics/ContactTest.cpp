@@ -1,6 +1,6 @@
 // Solid contacts and the simulation: collision callbacks with normals, the layer matrix, gravity,
 // mass and kinematic moves written back to transforms.
-#include "PhysicsTestSupport.h"
+#include "tests/engine/physics/PhysicsTestSupport.h"
 
 namespace physics_test {
 namespace {

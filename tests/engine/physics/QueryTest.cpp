@@ -1,6 +1,6 @@
 // Ray casts, circle casts and overlaps: masks, triggers, nearest hits, start-inside hits, and
 // transforms moved without a step.
-#include "PhysicsTestSupport.h"
+#include "tests/engine/physics/PhysicsTestSupport.h"
 
 namespace physics_test {
 namespace {

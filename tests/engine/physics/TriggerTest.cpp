@@ -1,6 +1,6 @@
 // Trigger enter/exit from our own overlap pass: kinematic and static pairs, child colliders, disabling,
 // destruction and callbacks that change the scene while events are delivered.
-#include "PhysicsTestSupport.h"
+#include "tests/engine/physics/PhysicsTestSupport.h"
 
 namespace physics_test {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "RenderFixture.h"
+#include "tests/engine/render/RenderFixture.h"
 #include "engine/render/MaterialLooks.h"
 #include "engine/res/TileLayer.h"
 

@@ -2,7 +2,7 @@
 // and the errors for bad values; clones keep what the asset set.
 #include <gtest/gtest.h>
 
-#include "RenderFixture.h"
+#include "tests/engine/render/RenderFixture.h"
 #include "engine/render/CameraRig.h"
 #include "engine/render/MaterialLooks.h"
 #include "engine/render/ParticleSystem.h"

@@ -1,7 +1,7 @@
 // A sprite renderer shows the current frame of the animator on its object or above it.
 #include <gtest/gtest.h>
 
-#include "RenderFixture.h"
+#include "tests/engine/render/RenderFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 

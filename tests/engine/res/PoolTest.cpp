@@ -1,7 +1,7 @@
 // Object pool: reuse, OnSpawn, delayed returns.
 #include <gtest/gtest.h>
 
-#include "ResTestKinds.h"
+#include "tests/engine/res/ResTestKinds.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"

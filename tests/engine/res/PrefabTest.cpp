@@ -1,7 +1,7 @@
 // Prefabs, field errors, resources by path and cloning.
 #include <gtest/gtest.h>
 
-#include "ResTestKinds.h"
+#include "tests/engine/res/ResTestKinds.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/res/AssetError.h"

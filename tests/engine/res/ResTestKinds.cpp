@@ -1,5 +1,5 @@
 // Registration of the resource tests' component kinds.
-#include "ResTestKinds.h"
+#include "tests/engine/res/ResTestKinds.h"
 
 #include "engine/res/ComponentRegistry.h"
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ResTestKinds.h"
+#include "tests/engine/res/ResTestKinds.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"

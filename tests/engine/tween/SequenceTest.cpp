@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "TweenTestSupport.h"
+#include "tests/engine/tween/TweenTestSupport.h"
 #include "engine/core/Transform.h"
 
 using namespace eng;

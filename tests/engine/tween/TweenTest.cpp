@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "TweenTestSupport.h"
+#include "tests/engine/tween/TweenTestSupport.h"
 #include "engine/core/Component.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "UITestSupport.h"
+#include "tests/engine/ui/UITestSupport.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "UITestSupport.h"
+#include "tests/engine/ui/UITestSupport.h"
 
 namespace {
 

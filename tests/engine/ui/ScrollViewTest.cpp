@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "UITestSupport.h"
+#include "tests/engine/ui/UITestSupport.h"
 #include "engine/res/Instantiate.h"
 #include "engine/ui/UIComponents.h"
 

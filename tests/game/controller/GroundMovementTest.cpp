@@ -2,7 +2,7 @@
 // reversal, the jump cut, terminal fall and the landing dust.
 #include <gtest/gtest.h>
 
-#include "PlayerWorld.h"
+#include "tests/game/controller/PlayerWorld.h"
 
 using namespace Tavro;
 using namespace controller_test;

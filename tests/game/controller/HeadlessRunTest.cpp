@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "PlayerWorld.h"
+#include "tests/game/controller/PlayerWorld.h"
 #include "app/Dump.h"
 #include "app/InputScript.h"
 #include "app/ScriptPlayer.h"

@@ -1,7 +1,7 @@
 // Touch buttons: clicks for one frame, holds, sliding between buttons, the axis and releasing all.
 #include <gtest/gtest.h>
 
-#include "PlayerWorld.h"
+#include "tests/game/controller/PlayerWorld.h"
 #include "engine/ui/PointerEvents.h"
 
 using namespace Tavro;

@@ -2,7 +2,7 @@
 // colliders per component, a second registry, and colliders that went away.
 #include <gtest/gtest.h>
 
-#include "PlayerWorld.h"
+#include "tests/game/controller/PlayerWorld.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/res/Instantiate.h"
 #include "engine/res/Resources.h"

@@ -2,7 +2,7 @@
 // from below, stomps, enemy touches and "Enemy"-tagged objects without an enemy component.
 #include <gtest/gtest.h>
 
-#include "PlayerWorld.h"
+#include "tests/game/controller/PlayerWorld.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/enemies/AGroundMonster.h"

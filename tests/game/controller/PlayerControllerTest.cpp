@@ -2,7 +2,7 @@
 // fall-out timings, death zones, invincibility, revival at the checkpoint and shots paid per shot.
 #include <gtest/gtest.h>
 
-#include "PlayerWorld.h"
+#include "tests/game/controller/PlayerWorld.h"
 #include "engine/physics/Physics2D.h"
 #include "game/ui/hud/Booster.h"
 #include "game/data/DesignSheets.h"

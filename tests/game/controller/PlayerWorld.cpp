@@ -1,5 +1,5 @@
 // The player tests' level world: kinds, map loading, stepping and button input.
-#include "PlayerWorld.h"
+#include "tests/game/controller/PlayerWorld.h"
 
 #include "engine/anim/AnimatorAssets.h"
 #include "engine/core/Input.h"

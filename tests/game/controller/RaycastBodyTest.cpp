@@ -1,7 +1,7 @@
 // The raycast body on flat ground and at a wall: resting contact, wall stops and the wall flag.
 #include <gtest/gtest.h>
 
-#include "PlayerWorld.h"
+#include "tests/game/controller/PlayerWorld.h"
 
 using namespace Tavro;
 using namespace controller_test;

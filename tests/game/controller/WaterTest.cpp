@@ -1,7 +1,7 @@
 // Water: entering and leaving the volume, sinking, strokes, the surface and edge rules, the tilt.
 #include <gtest/gtest.h>
 
-#include "PlayerWorld.h"
+#include "tests/game/controller/PlayerWorld.h"
 
 using namespace Tavro;
 using namespace controller_test;

@@ -1,5 +1,5 @@
 // Shared fixture of the game-data tests.
-#include "DataTestSupport.h"
+#include "tests/game/data/DataTestSupport.h"
 
 #include <filesystem>
 

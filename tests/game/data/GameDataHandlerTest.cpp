@@ -2,7 +2,7 @@
 // prices, levels, skins and their analytics, the gift track, leaderboards and the save points.
 #include <map>
 
-#include "DataTestSupport.h"
+#include "tests/game/data/DataTestSupport.h"
 #include "engine/core/GameObject.h"
 #include "engine/store/StoredSettings.h"
 #include "game/data/GameDataHandler.h"

@@ -8,7 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "DataTestSupport.h"
+#include "tests/game/data/DataTestSupport.h"
 #include "engine/core/Application.h"
 #include "engine/store/StoredSettings.h"
 #include "game/data/GameDataHandler.h"

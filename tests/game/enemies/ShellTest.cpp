@@ -1,6 +1,6 @@
 // The shell enemies: withdrawing, resting and sliding shells, the kick delay, shells killing other
 // enemies and turning at walls, the timeout that lets the animal out, and falling out of the level.
-#include "../world/LevelTestSupport.h"
+#include "tests/game/world/LevelTestSupport.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "game/enemies/MovingOnGroundMonster.h"

@@ -1,7 +1,7 @@
 // The ground monster base and the plain walker: probes, turning, both deaths and the reward paid once.
 #include <cmath>
 
-#include "../world/LevelTestSupport.h"
+#include "tests/game/world/LevelTestSupport.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"

@@ -1,5 +1,5 @@
 // Stored switches, music and effect sounds with their clip cache, haptics, and particle effects.
-#include "UiTestSupport.h"
+#include "tests/game/ui/UiTestSupport.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Haptics.h"
 #include "engine/core/GameObject.h"

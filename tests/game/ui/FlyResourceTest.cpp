@@ -2,7 +2,7 @@
 // floating texts.
 #include <cmath>
 
-#include "UiTestSupport.h"
+#include "tests/game/ui/UiTestSupport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"

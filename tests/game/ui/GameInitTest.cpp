@@ -1,6 +1,6 @@
 // The first scene's start-up: sheets on activation, then frame rate, switches, effect templates,
 // the debug log off and the social SDK, once per process.
-#include "UiTestSupport.h"
+#include "tests/game/ui/UiTestSupport.h"
 #include "engine/core/GameObject.h"
 #include "engine/res/TiledLevel.h"
 #include "game/data/DesignSheets.h"

@@ -2,7 +2,7 @@
 // break, and the enemy sweep at x +- 0.5 above a struck block.
 #include <algorithm>
 
-#include "LevelTestSupport.h"
+#include "tests/game/world/LevelTestSupport.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"

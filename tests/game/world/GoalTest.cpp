@@ -1,7 +1,7 @@
 // The level goal: the flag's points and label, the castle's door, and the whole end of a level with
 // the real player: snapped to the pole, 100 + 50 points per airborne step, the walk to the castle and
 // OnFinishGame half a second after the castle's volume.
-#include "LevelTestSupport.h"
+#include "tests/game/world/LevelTestSupport.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "LevelTestSupport.h"
+#include "tests/game/world/LevelTestSupport.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/res/Instantiate.h"

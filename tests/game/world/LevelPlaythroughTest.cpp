@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "LevelTestSupport.h"
+#include "tests/game/world/LevelTestSupport.h"
 #include "app/InputScript.h"
 #include "app/ScriptPlayer.h"
 #include "engine/core/Diagnostics.h"

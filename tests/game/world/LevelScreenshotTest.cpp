@@ -2,7 +2,7 @@
 // shows what it is about, into <build>/screenshots/Level<N>.png.
 #include <filesystem>
 
-#include "LevelTestSupport.h"
+#include "tests/game/world/LevelTestSupport.h"
 #include "app/Window.h"
 #include "engine/core/Transform.h"
 #include "engine/res/TiledLevel.h"

@@ -1,6 +1,6 @@
 // The level test fixture: stored settings in a temporary directory, every kind registered once, and a
 // fresh World per test.
-#include "LevelTestSupport.h"
+#include "tests/game/world/LevelTestSupport.h"
 
 #include <unistd.h>
 

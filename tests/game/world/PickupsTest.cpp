@@ -1,6 +1,6 @@
 // Pickups: the walking mushroom, the effects of the flower, star, hand, magnet and bomb on the real
 // player, and the placed coin and star taken once.
-#include "LevelTestSupport.h"
+#include "tests/game/world/LevelTestSupport.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/controller/HandEquipment.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "LevelTestSupport.h"
+#include "tests/game/world/LevelTestSupport.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/res/Instantiate.h"

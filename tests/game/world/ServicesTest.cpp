@@ -1,6 +1,6 @@
 // Level services: checkpoints fire once and move the revive point, active zones wake once, parallax
 // layers follow part of the camera, and the back key closes a panel.
-#include "LevelTestSupport.h"
+#include "tests/game/world/LevelTestSupport.h"
 #include "engine/core/Input.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"

@@ -1,7 +1,7 @@
 #include "ArtError.h"
 #include "Manifest.h"
 #include "Palette.h"
-#include "TempDir.h"
+#include "tests/tools/artc/TempDir.h"
 
 #include <gtest/gtest.h>
 
