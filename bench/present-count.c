@@ -58,6 +58,8 @@ void SDL_GL_SwapWindow(void* w) {
 }
 
 static void Report(void) {
+  // Processes that never present (the launcher in front of the game) leave the file alone.
+  if (first < 0) return;
   const char* path = getenv("PRESENT_LOG");
   FILE* f = path ? fopen(path, "w") : NULL;
   if (!f) return;

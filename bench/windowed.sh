@@ -209,6 +209,7 @@ data = {}
 for g, r, fps, worst, cores, rss, xc in rows:
     data.setdefault((g, r), []).append(tuple(map(float, (fps, worst, cores, rss, xc))))
 def col(key, i): return [v[i] for v in data.get(key, [])]
+def ratio(a, b): return a / b if b else float("nan")
 def med(key, i):
     c = col(key, i)
     return statistics.median(c) if c else float("nan")
@@ -230,8 +231,10 @@ for r in renderers:
     s = ("supertux", r)
     if with_stx and s in data:
         print("%-9s ours/SuperTux: fps %.2f  cores %.2f  RSS %.2f  (cores per frame %.2f)" %
-              (r, med(o, 0) / med(s, 0), med(o, 2) / med(s, 2), med(o, 3) / med(s, 3),
-               (med(o, 2) / med(o, 0)) / (med(s, 2) / med(s, 0))))
+              (r, ratio(med(o, 0), med(s, 0)), ratio(med(o, 2), med(s, 2)), ratio(med(o, 3), med(s, 3)),
+               ratio(ratio(med(o, 2), med(o, 0)), ratio(med(s, 2), med(s, 0)))))
+        if med(s, 0) <= 0:
+            missed.append("%s: SuperTux presented no frames (see the work folder, --keep DIR)" % r)
         if med(o, 2) > 0.5 * med(s, 2):
             missed.append("%s: our %.2f cores > half of SuperTux's %.2f" % (r, med(o, 2), med(s, 2)))
 if missed:
