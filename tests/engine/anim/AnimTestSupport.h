@@ -10,7 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 
-namespace animtest {
+namespace Testing {
 
 class AnimatorFixture : public ::testing::Test {
  protected:
@@ -28,4 +28,4 @@ class AnimatorFixture : public ::testing::Test {
   eng::World world{eng::WorldSettings{1.0 / 60.0}};
 };
 
-}  // namespace animtest
+}  // namespace Testing

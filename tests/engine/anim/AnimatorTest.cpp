@@ -13,7 +13,7 @@
 #include "engine/core/Time.h"
 
 using namespace eng;
-using animtest::AnimatorFixture;
+using Testing::AnimatorFixture;
 
 namespace {
 

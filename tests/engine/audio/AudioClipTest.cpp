@@ -20,7 +20,7 @@ fs::path TempRoot(const char* name) {
 
 TEST(AudioClip, HeaderGivesLengthRateAndChannels) {
   fs::path root = TempRoot("hdr");
-  testwav::Write(root / "Tone.wav", 0.5, 22050, 2);
+  Testing::Write(root / "Tone.wav", 0.5, 22050, 2);
   AudioClip c = AudioClip::FromWavFile((root / "Tone.wav").string(), "Audio/Tone");
   EXPECT_NEAR(c.length, 0.5, 1e-4);
   EXPECT_EQ(c.sampleRate, 22050);
@@ -30,9 +30,9 @@ TEST(AudioClip, HeaderGivesLengthRateAndChannels) {
 
 TEST(AudioClip, LoadByResourcePathCachesAndMissingOrBadGivesNothing) {
   fs::path root = TempRoot("load");
-  testwav::Write(root / "EatCoin.wav", 0.2);
+  Testing::Write(root / "EatCoin.wav", 0.2);
   { std::ofstream(root / "Broken.wav") << "not a wave file"; }
-  testwav::Write(root.parent_path() / "Outside.wav", 0.2);
+  Testing::Write(root.parent_path() / "Outside.wav", 0.2);
   AudioClips::SetRoot(root.string());
 
   auto clip = AudioClips::Load("Audio/EatCoin");

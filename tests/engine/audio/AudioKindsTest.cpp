@@ -18,7 +18,7 @@ using namespace eng;
 TEST(AudioKinds, PrefabMusicStartsOnAwakeAtItsVolumeAndAMissingClipStaysSilent) {
   fs::path root = fs::temp_directory_path() / ("tavro_audio_kinds" + std::to_string(::getpid()));
   fs::remove_all(root);
-  testwav::Write(root / "MusicTest.wav", 2.0);
+  Testing::Write(root / "MusicTest.wav", 2.0);
   const std::string oldRoot = AudioClips::root();
   AudioClips::SetRoot(root.string());
   AudioClips::ClearCache();

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-namespace testwav {
+namespace Testing {
 
 inline void Put32(std::ofstream& o, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) o.put(static_cast<char>((v >> (8 * i)) & 0xFF));
@@ -37,4 +37,4 @@ inline void Write(const std::filesystem::path& file, double seconds, int rate = 
   for (std::uint32_t i = 0; i < data; ++i) o.put(0);
 }
 
-}  // namespace testwav
+}  // namespace Testing

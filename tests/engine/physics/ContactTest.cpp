@@ -2,7 +2,7 @@
 // mass and kinematic moves written back to transforms.
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
-namespace physics_test {
+namespace Testing {
 namespace {
 
 using eng::RigidbodyType2D;
@@ -112,4 +112,4 @@ TEST_F(PhysicsTest, KinematicBodiesFollowVelocityAndMovePositionAndAreWrittenBac
 }
 
 }  // namespace
-}  // namespace physics_test
+}  // namespace Testing

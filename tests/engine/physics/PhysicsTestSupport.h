@@ -14,7 +14,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody2D.h"
 
-namespace physics_test {
+namespace Testing {
 
 /// Logs "<receiver> <event> <other object>" lines into a shared list.
 class Recorder : public eng::Component {
@@ -81,4 +81,4 @@ class PhysicsTest : public ::testing::Test {
 
 using Lines = std::vector<std::string>;
 
-}  // namespace physics_test
+}  // namespace Testing

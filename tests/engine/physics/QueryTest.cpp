@@ -2,7 +2,7 @@
 // transforms moved without a step.
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
-namespace physics_test {
+namespace Testing {
 namespace {
 
 using eng::Physics2D::Raycast;
@@ -170,4 +170,4 @@ TEST_F(PhysicsTest, DisabledCollidersAndBodiesOutOfTheSimulationAreNotFound) {
 }
 
 }  // namespace
-}  // namespace physics_test
+}  // namespace Testing

@@ -2,7 +2,7 @@
 // destruction and callbacks that change the scene while events are delivered.
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
-namespace physics_test {
+namespace Testing {
 namespace {
 
 using eng::RigidbodyType2D;
@@ -147,4 +147,4 @@ TEST_F(PhysicsTest, CallbacksMayDeactivateAndDestroyWhileEventsAreDelivered) {
 }
 
 }  // namespace
-}  // namespace physics_test
+}  // namespace Testing

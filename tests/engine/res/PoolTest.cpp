@@ -9,13 +9,13 @@
 #include "engine/res/Resources.h"
 
 using namespace eng;
-using restest::Probe;
+using Testing::Probe;
 
 namespace {
 class PoolTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    restest::RegisterKinds();
+    Testing::RegisterKinds();
     Resources::SetRoots({RES_FIXTURES "/resources"});
     _template = GameObject::Create("Fireball");
     _template->AddComponent<Probe>()->value = 4;

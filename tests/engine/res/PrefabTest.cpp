@@ -10,13 +10,13 @@
 #include "engine/res/Resources.h"
 
 using namespace eng;
-using restest::Probe;
+using Testing::Probe;
 
 namespace {
 class PrefabTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    restest::RegisterKinds();
+    Testing::RegisterKinds();
     Resources::SetRoots({RES_FIXTURES "/resources"});
   }
   World _world{WorldSettings{1.0 / 60.0}};
@@ -38,7 +38,7 @@ TEST_F(PrefabTest, InstantiatedPrefabHasEveryFieldSetBeforeAwake) {
   EXPECT_EQ(p->offset, Vec2(1, 2));
   EXPECT_EQ(p->point, Vec3(1, 2, 3));
   EXPECT_NEAR(p->tint.a, 128 / 255.0f, 1e-3);
-  EXPECT_EQ(p->side, restest::Side::Left);
+  EXPECT_EQ(p->side, Testing::Side::Left);
   GameObject* button = panel->transform()->Find("Body/Button")->gameObject();
   EXPECT_EQ(p->self.get(), button);
   EXPECT_EQ(p->button.get(), button->GetComponent<Probe>());

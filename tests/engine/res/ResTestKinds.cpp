@@ -3,7 +3,7 @@
 
 #include "engine/res/ComponentRegistry.h"
 
-namespace restest {
+namespace Testing {
 
 void RegisterKinds() {
   using eng::ComponentRegistry;
@@ -28,4 +28,4 @@ void RegisterKinds() {
   ComponentRegistry::Register<TestBox>("BoxCollider2D").Field("offset", &TestBox::offset).Field("size", &TestBox::size);
 }
 
-}  // namespace restest
+}  // namespace Testing

@@ -10,7 +10,7 @@
 #include "engine/res/ObjectPool.h"
 #include "engine/res/Prefab.h"
 
-namespace restest {
+namespace Testing {
 
 enum class Side { Right = 0, Left = 1 };
 
@@ -49,4 +49,4 @@ class TestBox : public eng::Component {
 
 void RegisterKinds();
 
-}  // namespace restest
+}  // namespace Testing

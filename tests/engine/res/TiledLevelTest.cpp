@@ -15,14 +15,14 @@
 #include "engine/res/TiledMapReader.h"
 
 using namespace eng;
-using restest::Probe;
-using restest::TestBox;
+using Testing::Probe;
+using Testing::TestBox;
 
 namespace {
 class TiledLevelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    restest::RegisterKinds();
+    Testing::RegisterKinds();
     Resources::SetRoots({RES_FIXTURES "/resources"});
     TiledLevel::SetLevelFolder(RES_FIXTURES "/levels");
     TiledLevel::SetSceneFolder(RES_FIXTURES "/scenes");

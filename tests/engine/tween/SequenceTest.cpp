@@ -7,7 +7,7 @@
 #include "engine/core/Transform.h"
 
 using namespace eng;
-using tweentest::TweenFixture;
+using Testing::TweenFixture;
 
 using SequenceTest = TweenFixture;
 

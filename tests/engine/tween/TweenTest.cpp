@@ -10,7 +10,7 @@
 #include "engine/core/Transform.h"
 
 using namespace eng;
-using tweentest::TweenFixture;
+using Testing::TweenFixture;
 
 namespace {
 

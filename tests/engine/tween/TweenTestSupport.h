@@ -9,7 +9,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
 
-namespace tweentest {
+namespace Testing {
 
 class TweenFixture : public ::testing::Test {
  protected:
@@ -27,4 +27,4 @@ class TweenFixture : public ::testing::Test {
   eng::World world{eng::WorldSettings{1.0 / 60.0}};
 };
 
-}  // namespace tweentest
+}  // namespace Testing

@@ -60,7 +60,7 @@ class PointerDispatch : public ::testing::Test {
     eng::Input::Post(e);
   }
   eng::Button* Button(const std::string& name, float x, float y, int* clicks) {
-    auto* b = uitest::MakeButton(name, canvas->transform(), x, y);
+    auto* b = Testing::MakeButton(name, canvas->transform(), x, y);
     b->gameObject()->AddComponent<Recorder>();
     if (clicks) b->onClick.Add([clicks] { ++*clicks; });
     return b;
@@ -68,7 +68,7 @@ class PointerDispatch : public ::testing::Test {
 
   eng::World world{eng::WorldSettings{1.0 / 60.0}};
   eng::UISystem* ui = world.GetOrAddSystem<eng::UISystem>();
-  eng::Canvas* canvas = uitest::MakeCanvas("Canvas");
+  eng::Canvas* canvas = Testing::MakeCanvas("Canvas");
   int clicksA = 0, clicksB = 0;
 };
 
@@ -195,12 +195,12 @@ TEST_F(PointerDispatch, TheTopmostSiblingAndTheHighestCanvasWin) {
   first->transform()->SetAsLastSibling();
   EXPECT_EQ(ui->Raycast(p), first->gameObject());
   // A child draws over its parent.
-  auto* child = uitest::MakeButton("Child", first->transform(), 50, 0, 100, 100);
+  auto* child = Testing::MakeButton("Child", first->transform(), 50, 0, 100, 100);
   EXPECT_EQ(ui->Raycast(p), child->gameObject());
 
   // A canvas with a higher sorting order is on top; with a lower one it is below.
-  auto* popup = uitest::MakeCanvas("Popup", 5);
-  auto* cover = uitest::MakeButton("Cover", popup->transform(), 0, 0, 1920, 1080);
+  auto* popup = Testing::MakeCanvas("Popup", 5);
+  auto* cover = Testing::MakeButton("Cover", popup->transform(), 0, 0, 1920, 1080);
   EXPECT_EQ(ui->Raycast(p), cover->gameObject());
   popup->sortingOrder = -1;
   EXPECT_EQ(ui->Raycast(p), child->gameObject());
@@ -260,7 +260,7 @@ TEST_F(PointerDispatch, ScriptedClickAndTapGoThroughHitTesting) {
   EXPECT_FALSE(missing.ok);
   EXPECT_NE(missing.error.find("Canvas/Nope"), std::string::npos);
 
-  uitest::MakeButton("Modal", canvas->transform(), 0, 0, 1920, 1080);
+  Testing::MakeButton("Modal", canvas->transform(), 0, 0, 1920, 1080);
   auto covered = ui->Click("Canvas/A");
   EXPECT_FALSE(covered.ok);
   EXPECT_NE(covered.error.find("covered by 'Canvas/Modal'"), std::string::npos);
@@ -291,10 +291,10 @@ TEST_F(PointerDispatch, TogglesFlipOnClickAndStayExclusiveInAGroup) {
   auto* groupGo = eng::GameObject::Create("Group", canvas->transform());
   auto* group = groupGo->AddComponent<eng::ToggleGroup>();
   auto make = [&](const std::string& name, float x) {
-    auto* rt = uitest::MakeRect(name, canvas->transform(), x, 100, 100, 100);
+    auto* rt = Testing::MakeRect(name, canvas->transform(), x, 100, 100, 100);
     rt->gameObject()->AddComponent<eng::Image>();
     auto* t = rt->gameObject()->AddComponent<eng::Toggle>();
-    auto* check = uitest::MakeRect("Check", rt->transform(), 0, 0, 100, 100)->gameObject()->AddComponent<eng::Image>();
+    auto* check = Testing::MakeRect("Check", rt->transform(), 0, 0, 100, 100)->gameObject()->AddComponent<eng::Image>();
     check->raycastTarget = false;
     t->graphic = check;
     return t;

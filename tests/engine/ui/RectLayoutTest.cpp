@@ -20,7 +20,7 @@ class RectLayout : public ::testing::Test {
  protected:
   eng::World world{eng::WorldSettings{1.0 / 60.0}};
   eng::UISystem* ui = world.GetOrAddSystem<eng::UISystem>();
-  eng::Canvas* canvas = uitest::MakeCanvas("Canvas");
+  eng::Canvas* canvas = Testing::MakeCanvas("Canvas");
 };
 
 struct LayoutCase {
@@ -65,7 +65,7 @@ TEST_F(RectLayout, OffsetsAreTheCornersRelativeToTheAnchorBox) {
 }
 
 TEST_F(RectLayout, ResizingAParentKeepsChildrenAtTheirAnchors) {
-  auto* panel = uitest::MakeRect("Panel", canvas->transform(), 100, 100, 400, 300);
+  auto* panel = Testing::MakeRect("Panel", canvas->transform(), 100, 100, 400, 300);
   auto* close = eng::GameObject::Create("Close", panel->transform())->AddComponent<eng::RectTransform>();
   close->SetAnchors({1, 1}, {1, 1});
   close->SetPivot({1, 1});
@@ -83,8 +83,8 @@ TEST_F(RectLayout, ResizingAParentKeepsChildrenAtTheirAnchors) {
 }
 
 TEST_F(RectLayout, TransformScaleAndMovesComposeWithTheLayout) {
-  auto* panel = uitest::MakeRect("Panel", canvas->transform(), 100, 100, 400, 200);
-  auto* child = uitest::MakeRect("Child", panel->transform(), 10, 10, 50, 50);
+  auto* panel = Testing::MakeRect("Panel", canvas->transform(), 100, 100, 400, 200);
+  auto* child = Testing::MakeRect("Child", panel->transform(), 10, 10, 50, 50);
   panel->transform()->SetLocalScale({2, 2, 1});  // scaled about the panel's pivot (its lower-left corner)
   ExpectRect(child->WorldRect(), {120, 120, 100, 100});
   // Moving the transform (as a tween does) is the same as moving the anchored position.
@@ -136,15 +136,15 @@ TEST_F(RectLayout, CanvasScalerMatchesWidthOrHeightInLogSpace) {
 
 TEST_F(RectLayout, DrawListGivesScreenPixelsTopLeftInDrawingOrder) {
   ui->SetScreenSize({960, 540});  // scale 0.5
-  auto* back = uitest::MakeRect("Back", canvas->transform(), 0, 0, 400, 200);
+  auto* back = Testing::MakeRect("Back", canvas->transform(), 0, 0, 400, 200);
   auto* img = back->gameObject()->AddComponent<eng::Image>();
   img->sprite = "UI/panel";
   img->color = {1, 0, 0, 1};
   auto* group = back->gameObject()->AddComponent<eng::CanvasGroup>();
   group->alpha = 0.5f;
-  auto* label = uitest::MakeRect("Label", back->transform(), 0, 0, 400, 200)->gameObject()->AddComponent<eng::Text>();
+  auto* label = Testing::MakeRect("Label", back->transform(), 0, 0, 400, 200)->gameObject()->AddComponent<eng::Text>();
   label->text = "<color=#00FF00>12</color> <sprite=1>";
-  auto* hidden = uitest::MakeRect("Hidden", canvas->transform(), 0, 0, 10, 10);
+  auto* hidden = Testing::MakeRect("Hidden", canvas->transform(), 0, 0, 10, 10);
   hidden->gameObject()->AddComponent<eng::Image>();
   hidden->gameObject()->SetActive(false);
 

@@ -25,10 +25,10 @@ class ScrollViews : public ::testing::Test {
   // A 1000 x 400 viewport at (100, 100) with a content child; the scroll view kind is T.
   template <class T>
   T* MakeView() {
-    auto* view = uitest::MakeRect("View", canvas->transform(), 100, 100, 1000, 400);
+    auto* view = Testing::MakeRect("View", canvas->transform(), 100, 100, 1000, 400);
     view->gameObject()->AddComponent<eng::Image>();
     view->gameObject()->AddComponent<eng::RectMask>();
-    auto* content = uitest::MakeRect("Content", view->transform(), 0, 0, 3000, 400);
+    auto* content = Testing::MakeRect("Content", view->transform(), 0, 0, 3000, 400);
     auto* s = view->gameObject()->AddComponent<T>();
     s->content = content;
     s->vertical = false;
@@ -40,13 +40,13 @@ class ScrollViews : public ::testing::Test {
 
   eng::World world{eng::WorldSettings{1.0 / 60.0}};
   eng::UISystem* ui = world.GetOrAddSystem<eng::UISystem>();
-  eng::Canvas* canvas = uitest::MakeCanvas("Canvas");
+  eng::Canvas* canvas = Testing::MakeCanvas("Canvas");
 };
 
 TEST_F(ScrollViews, DraggingAListButtonScrollsInsteadOfClicking) {
   auto* scroll = MakeView<eng::ScrollRect>();
   int clicks = 0;
-  auto* item = uitest::MakeButton("Item", scroll->content->transform(), 50, 50, 200, 200);
+  auto* item = Testing::MakeButton("Item", scroll->content->transform(), 50, 50, 200, 200);
   item->onClick.Add([&] { ++clicks; });
 
   Post(InputEvent::Kind::PointerDown, At(200, 200));
@@ -82,7 +82,7 @@ TEST_F(ScrollViews, DraggingAListButtonScrollsInsteadOfClicking) {
 
 TEST_F(ScrollViews, PagedViewSnapsPageByPage) {
   auto* paged = MakeView<eng::PagedScrollView>();
-  for (int i = 0; i < 3; ++i) uitest::MakeRect("Page" + std::to_string(i), paged->content->transform(), 0, 0, 10, 10);
+  for (int i = 0; i < 3; ++i) Testing::MakeRect("Page" + std::to_string(i), paged->content->transform(), 0, 0, 10, 10);
   std::vector<int> pages;
   paged->onPageChanged.Add([&](int p) { pages.push_back(p); });
   paged->StartingPage(3, 0);
@@ -144,7 +144,7 @@ TEST_F(ScrollViews, RecyclingListShowsOnlyVisibleCellsAndReusesThem) {
   auto* list = MakeView<eng::RecyclingScroller>();
   list->spacing = 20;
   list->padding = 10;
-  auto* tmpl = uitest::MakeRect("Cell", canvas->transform(), 0, 0, 200, 300);
+  auto* tmpl = Testing::MakeRect("Cell", canvas->transform(), 0, 0, 200, 300);
   tmpl->gameObject()->AddComponent<eng::Text>();
   tmpl->gameObject()->SetActive(false);
   auto* items = canvas->gameObject()->AddComponent<Items>();
@@ -187,7 +187,7 @@ TEST_F(ScrollViews, RecyclingListShowsOnlyVisibleCellsAndReusesThem) {
 
 TEST_F(ScrollViews, ClonedUIKeepsItsLayout) {
   eng::RegisterUIComponents();
-  auto* panel = uitest::MakeRect("Panel", canvas->transform(), 100, 100, 400, 300);
+  auto* panel = Testing::MakeRect("Panel", canvas->transform(), 100, 100, 400, 300);
   auto* close = eng::GameObject::Create("Close", panel->transform())->AddComponent<eng::RectTransform>();
   close->SetAnchors({1, 1}, {1, 1});
   close->SetPivot({1, 1});

@@ -6,7 +6,7 @@
 #include "engine/core/Core.h"
 #include "engine/ui/UI.h"
 
-namespace uitest {
+namespace Testing {
 
 /// A root canvas with a scaler (design 1920 x 1080, match as given).
 inline eng::Canvas* MakeCanvas(const std::string& name, int sortingOrder = 0, float match = 0.0f) {
@@ -39,4 +39,4 @@ inline eng::Button* MakeButton(const std::string& name, eng::Transform* parent, 
   return rt->gameObject()->AddComponent<eng::Button>();
 }
 
-}  // namespace uitest
+}  // namespace Testing
