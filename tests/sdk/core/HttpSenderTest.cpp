@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -30,12 +31,23 @@ class SilentPort {
         ::getsockname(_fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
       port = ntohs(address.sin_port);
   }
-  ~SilentPort() { ::close(_fd); }
+  ~SilentPort() {
+    if (_peer >= 0) ::close(_peer);
+    ::close(_fd);
+  }
+  /// Waits (real time, at most `limit`) for a client to connect; keeps the connection open, unanswered.
+  bool Accept(int limitMs = 10'000) {
+    pollfd wait{_fd, POLLIN, 0};
+    if (::poll(&wait, 1, limitMs) != 1) return false;
+    _peer = ::accept(_fd, nullptr, nullptr);
+    return _peer >= 0;
+  }
   std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/never"; }
   int port = 0;
 
  private:
   int _fd = -1;
+  int _peer = -1;
 };
 
 HttpExchange Post(const std::string& url, std::chrono::milliseconds timeout) {
@@ -57,6 +69,7 @@ TEST(HttpSender, ACancelledClientEndsARequestInFlightAndRefusesLaterOnes) {
   // 1. a request waiting for an answer that never comes -> cancelled long before its time-out
   const auto started = std::chrono::steady_clock::now();
   auto inFlight = std::async(std::launch::async, [&] { return client.Send(Post(silent.Url(), 60s)); });
+  ASSERT_TRUE(silent.Accept()) << "the client never connected";
   client.Cancel();
   const HttpAnswer cancelled = inFlight.get();
   EXPECT_EQ(cancelled.failure, HttpFailure::Cancelled) << cancelled.error;
