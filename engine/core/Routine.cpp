@@ -6,7 +6,8 @@
 
 namespace eng {
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
+    std::coroutine_handle<promise_type> h) noexcept {
   auto& p = h.promise();
   if (p.continuation) return p.continuation;
   if (p.task) p.task->finished = true;
@@ -24,28 +25,30 @@ void Routine::NestedAwaiter::await_resume() {
   if (inner._h && inner._h.promise().error) std::rethrow_exception(inner._h.promise().error);
 }
 
-namespace {
-World& W() { return World::Current(); }
-}
+// The waits' one way into the current World's routine queue (World::Park is private to the engine).
+struct RoutineParking {
+  static void Park(Routine::Handle h, WaitKind kind, double target, std::function<bool()> condition = {}) {
+    World::Current().Park(h, kind, target, std::move(condition));
+  }
+  static World::Clock& Clock() { return World::Current().clock(); }
+};
 
-void NextFrame::await_suspend(Routine::Handle h) const { W().Park(h, WaitKind::NextFrame, 0, {}); }
+void NextFrame::await_suspend(Routine::Handle h) const { RoutineParking::Park(h, WaitKind::NextFrame, 0); }
 void Seconds::await_suspend(Routine::Handle h) const {
-  W().Park(h, WaitKind::GameSeconds, W().clock().time + seconds, {});
+  RoutineParking::Park(h, WaitKind::GameSeconds, RoutineParking::Clock().time + seconds);
 }
 void RealSeconds::await_suspend(Routine::Handle h) const {
-  W().Park(h, WaitKind::RealSeconds, W().clock().unscaledTime + seconds, {});
+  RoutineParking::Park(h, WaitKind::RealSeconds, RoutineParking::Clock().unscaledTime + seconds);
 }
-void NextFixedStep::await_suspend(Routine::Handle h) const { W().Park(h, WaitKind::FixedStep, 0, {}); }
-void Until::await_suspend(Routine::Handle h) const { W().Park(h, WaitKind::Until, 0, condition); }
+void NextFixedStep::await_suspend(Routine::Handle h) const { RoutineParking::Park(h, WaitKind::FixedStep, 0); }
+void Until::await_suspend(Routine::Handle h) const { RoutineParking::Park(h, WaitKind::Until, 0, condition); }
 
 bool RoutineHandle::running() const { return _task && !_task->finished && !_task->stopRequested; }
 
-bool RoutineHandle::Awaiter::await_ready() const noexcept {
-  return !task || task->finished || task->stopRequested;
-}
+bool RoutineHandle::Awaiter::await_ready() const noexcept { return !task || task->finished || task->stopRequested; }
 void RoutineHandle::Awaiter::await_suspend(Routine::Handle h) const {
   std::weak_ptr<RoutineTask> weak = task;
-  W().Park(h, WaitKind::Until, 0, [weak] {
+  RoutineParking::Park(h, WaitKind::Until, 0, [weak] {
     auto t = weak.lock();
     return !t || t->finished || t->stopRequested;
   });

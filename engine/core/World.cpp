@@ -97,8 +97,8 @@ void World::RegisterComponent(Component* c) {
 
 void World::ActivateComponent(Component* c) {
   if (IsTransform(c)) return;
-  if (awakeBatchDepth > 0) {
-    pendingAwake.emplace_back(c);
+  if (_awakeBatchDepth > 0) {
+    _pendingAwake.emplace_back(c);
     return;
   }
   if (!c->_awoken) {
@@ -246,8 +246,10 @@ void World::ProcessDestroys() {
     for (auto& ref : queue) {
       Object* o = ref.get();
       if (!o) continue;
-      if (auto* go = dynamic_cast<GameObject*>(o)) DestroyNow(go);
-      else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(c);
+      if (auto* go = dynamic_cast<GameObject*>(o))
+        DestroyNow(go);
+      else if (auto* c = dynamic_cast<Component*>(o))
+        DestroyComponentNow(c);
     }
   }
   std::erase(_components, nullptr);
@@ -277,8 +279,9 @@ void World::KeepAcrossLoads(GameObject* go) {
 RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
   if (!routine.valid()) return {};
   if (!owner || !owner->isActiveAndEnabled()) {
-    Debug::LogWarning("a routine cannot start on an inactive or disabled component" +
-                      (owner ? " (" + owner->KindName() + " on '" + owner->gameObject()->Path() + "')" : std::string()));
+    Debug::LogWarning(
+        "a routine cannot start on an inactive or disabled component" +
+        (owner ? " (" + owner->KindName() + " on '" + owner->gameObject()->Path() + "')" : std::string()));
     return {};
   }
   auto task = std::make_shared<RoutineTask>();
@@ -345,11 +348,20 @@ void World::ResumeRoutines(bool fixedPhase) {
       ready = t->wait == WaitKind::FixedStep && _clock.fixedStepCount > t->fixedStep;
     } else if (_clock.frameCount > t->frame) {
       switch (t->wait) {
-        case WaitKind::NextFrame: ready = true; break;
-        case WaitKind::GameSeconds: ready = _clock.time >= t->target - 1e-9; break;
-        case WaitKind::RealSeconds: ready = _clock.unscaledTime >= t->target - 1e-9; break;
-        case WaitKind::Until: ready = !t->condition || t->condition(); break;
-        default: break;
+        case WaitKind::NextFrame:
+          ready = true;
+          break;
+        case WaitKind::GameSeconds:
+          ready = _clock.time >= t->target - 1e-9;
+          break;
+        case WaitKind::RealSeconds:
+          ready = _clock.unscaledTime >= t->target - 1e-9;
+          break;
+        case WaitKind::Until:
+          ready = !t->condition || t->condition();
+          break;
+        default:
+          break;
       }
     }
     if (!ready || t->stopRequested) continue;
@@ -430,11 +442,13 @@ void World::AdvanceSuspendedTime(double seconds) {
 
 void World::SendApplicationPause(bool paused) {
   Application::SetPausedFlag(paused);
-  ForEachActiveComponent([paused](Component* c) { SafeCall(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); }); });
+  ForEachActiveComponent(
+      [paused](Component* c) { SafeCall(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); }); });
 }
 void World::SendApplicationFocus(bool focused) {
   Application::SetFocusedFlag(focused);
-  ForEachActiveComponent([focused](Component* c) { SafeCall(c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); }); });
+  ForEachActiveComponent(
+      [focused](Component* c) { SafeCall(c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); }); });
 }
 void World::DestroyAllObjects() {
   // OnDestroy may create objects, so repeat a little.
@@ -540,13 +554,13 @@ void World::ProcessSceneLoads() {
 
 // ---------------------------------------------------------------- AwakeBatch
 
-AwakeBatch::AwakeBatch() { ++World::Current().awakeBatchDepth; }
+AwakeBatch::AwakeBatch() { ++World::Current()._awakeBatchDepth; }
 
 AwakeBatch::~AwakeBatch() {
   World& w = World::Current();
-  if (--w.awakeBatchDepth > 0) return;
-  auto pending = std::move(w.pendingAwake);
-  w.pendingAwake.clear();
+  if (--w._awakeBatchDepth > 0) return;
+  auto pending = std::move(w._pendingAwake);
+  w._pendingAwake.clear();
   if (std::uncaught_exceptions() > 0) return;  // construction failed: half-built objects never wake
   for (auto& ref : pending) {
     Component* c = ref.get();

@@ -109,7 +109,33 @@ class World {
   Clock& clock() { return _clock; }
   const WorldSettings& settings() const { return _settings; }
 
-  // ---- internal API used by GameObject, Component, routines and SceneManager ----
+  // ---- scenes ----
+  /// The scene new objects go to (null before the first load).
+  Scene* activeScene() const { return _activeScene; }
+  /// The scene of the objects kept across loads (DontDestroyOnLoad), or null when none was kept.
+  Scene* keptScene() const { return _keptScene.get(); }
+  /// Every loaded scene in load order, the kept-objects scene last when there is one.
+  std::vector<Scene*> loadedScenes() const;
+  /// Builds a scene now (used by the first load at start-up and by tests); returns false if unknown.
+  bool LoadSceneNow(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+
+ private:
+  // Engine internals: objects, components, routines and SceneManager reach the World through these.
+  friend class GameObject;
+  friend class Component;
+  friend class AwakeBatch;
+  friend struct RoutineParking;
+  friend void Destroy(Object* object, float delaySeconds);
+  friend void DontDestroyOnLoad(GameObject* object);
+  friend void SceneManager::RegisterBuilder(SceneBuilder builder);
+  friend void SceneManager::RegisterSceneName(const std::string& name);
+  friend bool SceneManager::IsKnown(const std::string& name);
+  friend std::vector<std::string> SceneManager::KnownScenes();
+  friend void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode);
+  friend std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode);
+  friend Event<std::string, std::string>& SceneManager::activeSceneChanged();
+  friend Event<std::string>& SceneManager::sceneLoaded();
+
   GameObject* CreateObject(std::string name, Transform* parent);
   void RegisterComponent(Component* c);
   void ActivateComponent(Component* c);    // Awake (first time) + OnEnable, respecting AwakeBatch
@@ -120,20 +146,12 @@ class World {
   void StopRoutine(const RoutineHandle& handle);
   void StopRoutines(Component* owner);
   void Park(Routine::Handle h, WaitKind kind, double target, std::function<bool()> condition);
-  Scene* activeScene() const { return _activeScene; }
-  Scene* keptScene() const { return _keptScene.get(); }
-  std::vector<Scene*> loadedScenes() const;
   void RequestSceneLoad(const std::string& name, LoadSceneMode mode, std::shared_ptr<AsyncOperation> op);
-  /// Builds a scene now (used by the first load at start-up and by tests); returns false if unknown.
-  bool LoadSceneNow(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
   std::vector<SceneBuilder>& sceneBuilders() { return _builders; }
   std::vector<std::string>& knownScenes() { return _knownScenes; }
   Event<std::string, std::string>& activeSceneChangedEvent() { return _activeSceneChanged; }
   Event<std::string>& sceneLoadedEvent() { return _sceneLoaded; }
-  int awakeBatchDepth = 0;
-  std::vector<Ref<Component>> pendingAwake;
 
- private:
   void AddSystem(std::type_index key, std::unique_ptr<EngineSystem> sys);
   void RunPendingStarts();
   void RunFixedStep();
@@ -175,6 +193,8 @@ class World {
   Event<std::string, std::string> _activeSceneChanged;
   Event<std::string> _sceneLoaded;
   bool _destroying = false;
+  int _awakeBatchDepth = 0;                   // open AwakeBatch scopes
+  std::vector<Ref<Component>> _pendingAwake;  // activations deferred by the open batch
 };
 
 /// While alive, Awake/OnEnable of newly created or activated components are deferred; when the
