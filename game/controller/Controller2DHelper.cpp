@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics2D.h"
+#include "game/Tags.h"
 #include "game/controller/PhysicHelper.h"
 #include "game/controller/PlayerController.h"
 #include "game/enemies/AGroundMonster.h"
@@ -88,7 +89,7 @@ void Controller2DHelper::KillPlayer() {
 }
 
 bool Controller2DHelper::IsUnregisteredEnemyObject(const eng::RaycastHit2D& hit) const {
-  if (!hit.collider->gameObject()->CompareTag("Enemy")) return false;
+  if (!hit.collider->gameObject()->CompareTag(Tags::kEnemy)) return false;
   PhysicHelper* registry = _registry.get();
   if (registry && registry->GetEnemy(hit.collider)) return false;
   return hit.collider->gameObject()->GetComponent<AGroundMonster>() == nullptr;
@@ -116,7 +117,7 @@ void Controller2DHelper::MoveHorizontal(eng::Vec2& delta) {
     const eng::RaycastHit2D hit = Cast(origin, eng::Vec2::Right(), length);
     if (!hit) continue;
     eng::GameObject* object = hit.collider->gameObject();
-    if (object->CompareTag("Enemy")) {
+    if (object->CompareTag(Tags::kEnemy)) {
       AGroundMonster* enemy = registry ? registry->GetEnemy(hit.collider) : nullptr;
       if (!enemy) enemy = object->GetComponentInParent<AGroundMonster>();
       if (!enemy) {

@@ -11,6 +11,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/Layers.h"
 #include "game/controller/CharacterRaycastOrigins.h"
 
 namespace Tavro {
@@ -30,7 +31,7 @@ class Controller2DHelper : public eng::Component {
 
   eng::Ref<PlayerController> playerController;
   /// Layers every ray tests (bit mask; ground and walls are layer 3, enemies layer 6).
-  int groundedLayerMask = (1 << 3) | (1 << 6);
+  int groundedLayerMask = Layers::kGroundMask | Layers::kEnemyMask;
   /// Sets the spacing of the downward and upward rays across the width (three rays are cast).
   std::uint16_t totalHorizontalRay = 3;
   /// Sideways rays per side, spread over the height.

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics2D.h"
+#include "game/Layers.h"
 #include "game/controller/Controller2DHelper.h"
 #include "game/controller/HandEquipment.h"
 #include "game/controller/InputSystem.h"
@@ -22,8 +23,6 @@ namespace {
 constexpr float kDustDrop = 0.15f;
 // A landing faster than this (units/s downwards) raises dust.
 constexpr float kDustLandingSpeed = -1.0f;
-// Ground and walls: the airborne probe looks for them only.
-constexpr int kGroundMask = 1 << 3;
 }  // namespace
 
 void GroundMovement::Awake() {
@@ -110,7 +109,9 @@ void GroundMovement::FixedUpdate() {
 
   if (!(input && input->GetInputHold(InputType::Jump)) && _movement.y > 0.0f) _movement.y -= jumpSpeedReduction * step;
   const eng::Vec3 p = transform()->position();
-  const eng::RaycastHit2D probe = eng::Physics2D::Raycast({p.x, p.y}, eng::Vec2::Down(), semiGroundedRaycast, kGroundMask);
+  // The airborne probe looks for ground and walls only.
+  const eng::RaycastHit2D probe =
+      eng::Physics2D::Raycast({p.x, p.y}, eng::Vec2::Down(), semiGroundedRaycast, Layers::kGroundMask);
   PhysicHelper* registry = PhysicHelper::Instance();
   const bool semiGrounded = probe && !(registry && registry->ColliderIsOneWayPlatform(probe.collider));
   if (_animator) _animator->SetBool(_semiGroundedHash, semiGrounded);

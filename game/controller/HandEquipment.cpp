@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/tween/Tweens.h"
+#include "game/Tags.h"
 #include "game/controller/PhysicHelper.h"
 #include "game/enemies/AGroundMonster.h"
 #include "game/ui/feedback/AudioWrapper.h"
@@ -21,7 +22,8 @@ constexpr float kProbeLength = 0.1f;
 
 // Volumes the fist passes through.
 bool PassesThrough(const eng::GameObject* object) {
-  return object->CompareTag("Range") || object->CompareTag("Water") || object->CompareTag("ReviveMilestone");
+  return object->CompareTag(Tags::kRange) || object->CompareTag(Tags::kWater) ||
+         object->CompareTag(Tags::kReviveMilestone);
 }
 }  // namespace
 

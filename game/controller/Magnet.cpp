@@ -4,19 +4,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics2D.h"
+#include "game/Layers.h"
+#include "game/Tags.h"
 
 namespace Tavro {
 
-namespace {
-constexpr int kPlacedCoinMask = 1 << 8;
-}  // namespace
-
 void Magnet::FixedUpdate() {
   const eng::Vec3 centre = transform()->position();
-  eng::Physics2D::OverlapCircleNonAlloc({centre.x, centre.y}, radius, _found, kPlacedCoinMask);
+  eng::Physics2D::OverlapCircleNonAlloc({centre.x, centre.y}, radius, _found, Layers::kPlacedCoinMask);
   for (eng::Collider2D* collider : _found) {
     eng::GameObject* item = collider->gameObject();
-    if (!item->CompareTag("StableItem")) continue;
+    if (!item->CompareTag(Tags::kStableItem)) continue;
     eng::Transform* t = item->transform();
     t->SetPosition(eng::Vec3::MoveTowards(t->position(), centre, kPullStep));
     const eng::Vec3 scale = t->localScale();

@@ -1,13 +1,8 @@
-// The player: movement hand-off, power levels, blink and colour routines, invincibility, hits, death
-// and revival, shooting, equipment and pipes.
+// The player's life cycle, the movement hand-off, the skin, shots paid per shot, the grab hand and
+// magnet, and pipes. Forms, death and triggers have their own files (see PlayerController.h).
 #include "game/controller/PlayerController.h"
 
-#include <cmath>
-
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/BoxCollider2D.h"
-#include "engine/physics/Physics2D.h"
 #include "engine/render/CameraRig.h"
 #include "engine/res/Instantiate.h"
 #include "engine/res/ObjectPool.h"
@@ -19,33 +14,15 @@
 #include "game/controller/InputSystem.h"
 #include "game/controller/Magnet.h"
 #include "game/controller/UnderWaterMovement.h"
-#include "game/ui/hud/GameMenu.h"
-#include "game/ui/hud/GodLikeUI.h"
-#include "game/ui/hud/PanelManager.h"
-#include "game/ui/feedback/AudioWrapper.h"
-#include "game/ui/feedback/MaterialLooks.h"
+#include "game/data/DesignSheets.h"
+#include "game/data/GameDataHandler.h"
 #include "game/world/Bullet.h"
 #include "game/world/TranportPipe.h"
 
 namespace Tavro {
 
 namespace {
-constexpr int kEnemyLayer = 6;
-constexpr int kBlinkLayer = 7;
-// Times the mesh is shown during a blink (two waits each).
-constexpr int kBlinkShows = 8;
-// Invincibility lengths, seconds: a star or gift, and the ad reward.
-constexpr float kGodlikeDuration = 25.0f;
-constexpr float kGodlikeAdsDuration = 15.0f;
-// The death pose moves the body towards the camera over this time.
-constexpr float kDeadZ = -2.5f;
-constexpr float kDeadZTime = 0.1f;
-constexpr const char* kPowerUpPanel = "PowerUp";
 constexpr const char* kTouchControls = "UI/TouchControls";
-
-eng::Animator* RigAnimator(eng::GameObject* rig) {
-  return rig ? rig->GetComponentInChildren<eng::Animator>(true) : nullptr;
-}
 }  // namespace
 
 void PlayerController::Awake() {
@@ -72,46 +49,9 @@ void PlayerController::Start() {
   eng::Tweens::DelayedCall(1.0f, [this] { MushroomBooster(); }).SetTarget(this);
 }
 
-eng::Material* PlayerController::godlikeMaterial() const {
-  eng::SpriteRenderer* renderer = _matOwner.get();
-  return renderer ? &renderer->material() : nullptr;
-}
-
-eng::Material* PlayerController::FirstSkinMaterial() const {
-  auto* renderer = GetComponentInChildren<eng::SpriteRenderer>();
-  return renderer ? &renderer->material() : nullptr;
-}
-
-void PlayerController::SetGodlikeKeyword(bool on) {
-  eng::Material* mat = godlikeMaterial();
-  if (!mat) return;
-  if (on)
-    mat->EnableKeyword(kGodLikeKeyword);
-  else
-    mat->DisableKeyword(kGodLikeKeyword);
-}
-
-void PlayerController::SetCameraFollowing(bool follow) {
-  if (eng::CameraRig* rig = eng::CameraSystem::ActiveRig()) rig->SetFollowing(follow);
-}
-
 void PlayerController::Update() {
   if (transform()->position().y < limitFallingY && !deadCooldown) ForceDead(true);
-  if (!_isGodLike) return;
-  const float dt = eng::Time::deltaTime();
-  _godlikeCounter += dt;
-  const float remaining = _godlikeDuration - _godlikeCounter;
-  const float whole = std::floor(remaining);
-  // The count stops at 0: in the last second before the end the whole part would read -1.
-  if (dt > remaining - whole && whole >= 0.0f && _godlikePanel) _godlikePanel->UpdateUI(static_cast<int>(whole));
-  if (_godlikeCounter > _godlikeDuration + 1.0f) {
-    SetGodlikeKeyword(false);
-    if (godlikeFX) godlikeFX->SetActive(false);
-    _godlikeCounter = 0.0f;
-    _isGodLike = false;
-    if (animator) animator->SetFloat("PowerMultiply", 1.0f);
-    if (_godlikePanel) _godlikePanel->Close();
-  }
+  StepGodLike();
 }
 
 void PlayerController::Move(eng::Vec2 velocity) {
@@ -119,168 +59,41 @@ void PlayerController::Move(eng::Vec2 velocity) {
   if (controller2DHelper) controller2DHelper->Move(velocity);
 }
 
-void PlayerController::Upgrade(bool /*canShoot*/) {
-  _level = 2;
-  OnEatMushRoom.Invoke(transform()->position());
-  SwitchModel(true);
-  StartCoroutine(BlinkRoutine(false));
-}
-
-void PlayerController::SwitchModel(bool levelUp) {
-  eng::GameObject* show = levelUp ? goTallRig.get() : goShortRig.get();
-  eng::GameObject* hide = levelUp ? goShortRig.get() : goTallRig.get();
-  if (show) show->SetActive(true);
-  if (controller2DHelper && controller2DHelper->boxCollider) {
-    controller2DHelper->boxCollider->SetOffset(levelUp ? tallOffset : shortOffet);
-    controller2DHelper->boxCollider->SetSize(levelUp ? tallSize : shortSize);
+eng::Routine PlayerController::SkinRoutine() {
+  GameDataHandler* data = GameDataHandler::Instance();
+  // Skins are atlas variants of the same frames: the sheet's texture paths name them. The mesh
+  // paths have no counterpart for sprite models and are not read.
+  if (const SkinSheet* row = SkinSheet::Find(data->GetCurrentUsingSkin())) {
+    if (goShortSkin && !row->textureSmallDir.empty())
+      goShortSkin->material().SetTexture(eng::Material::kBaseMap, row->textureSmallDir);
+    if (goTallSkin && !row->textureBigDir.empty())
+      goTallSkin->material().SetTexture(eng::Material::kBaseMap, row->textureBigDir);
   }
-  const bool underWater = animator && animator->GetBool(_animationUnderWaterHash);
-  if (eng::Animator* next = RigAnimator(show)) animator = next;
-  if (animator) animator->SetBool(_animationUnderWaterHash, underWater);
-  if (hide && hide != show) hide->SetActive(false);
-
-  if (controller2DHelper) controller2DHelper->CalculateDistance();
-  if (_groundMovement) _groundMovement->ResetAnimatorHash(animator.get());
-  if (_underWaterMovement) _underWaterMovement->ResetAnimatorHash(animator.get());
-
-  if (!_isGodLike) {
-    if (animator) animator->SetFloat("PowerMultiply", 1.0f);
-    return;
-  }
-  StopAllCoroutines();
-  if (animator) animator->SetFloat("PowerMultiply", powerUpSpeed);
-  StartCoroutine(ColorRoutine());
-}
-
-eng::Routine PlayerController::BlinkRoutine(bool shortModel) {
-  deadCooldown = true;
-  eng::Physics2D::IgnoreLayerCollision(kEnemyLayer, kBlinkLayer, true);
-  eng::GameObject* mesh = shortModel ? goShortMesh.get() : goTallMesh.get();
-  if (mesh) {
-    if (auto* renderer = mesh->GetComponentInChildren<eng::SpriteRenderer>(true)) _matOwner = renderer;
-    mesh->SetActive(false);
-  }
-  for (int shown = 1; shown <= kBlinkShows; ++shown) {
-    co_await eng::Seconds{kFlashWait};
-    if (mesh) mesh->SetActive(true);
-    co_await eng::Seconds{kFlashWait};
-    if (shown < kBlinkShows && mesh) mesh->SetActive(false);
-  }
-  deadCooldown = false;
-  eng::Physics2D::IgnoreLayerCollision(kEnemyLayer, kBlinkLayer, false);
-}
-
-eng::Routine PlayerController::ColorRoutine() {
+  data->ResetSelectedSkin();
   co_await eng::NextFrame{};
-  SetGodlikeKeyword(true);
-  if (godlikeFX) godlikeFX->SetActive(true);
 }
 
-void PlayerController::TransformGod(bool isAds) {
-  const float d = isAds ? kGodlikeAdsDuration : kGodlikeDuration;
-  if (_isGodLike) {
-    _godlikeCounter -= d;
-    if (_godlikePanel) _godlikePanel->UpdateUI(static_cast<int>(std::floor(_godlikeDuration - _godlikeCounter)));
-    return;
-  }
-  _isGodLike = true;
-  if (PanelManager* panels = PanelManager::Instance())
-    _godlikePanel = dynamic_cast<GodLikeUI*>(panels->OpenPanel(kPowerUpPanel));
-  _godlikeDuration = d;
-  if (_godlikePanel) _godlikePanel->UpdateUI(static_cast<int>(d));
-  if (animator) animator->SetFloat("PowerMultiply", powerUpSpeed);
-  StartCoroutine(ColorRoutine());
+eng::Material* PlayerController::FirstSkinMaterial() const {
+  auto* renderer = GetComponentInChildren<eng::SpriteRenderer>();
+  return renderer ? &renderer->material() : nullptr;
 }
 
-void PlayerController::Dead() {
-  if (deadCooldown) return;
-  ActiveHand(false);
-  if (_level > 1) {
-    _level -= 1;
-    if (GameMenu* hud = GameMenu::Instance(); hud && hud->payToShoot) hud->payToShoot->SetActive(true);
-    SwitchModel(false);
-    StartCoroutine(BlinkRoutine(true));
-    return;
-  }
-  SetCameraFollowing(false);
-  _level = 0;
-  ActiveMagnet(false);
-  if (_groundMovement) _groundMovement->SetEnabled(false);
-  if (_underWaterMovement) _underWaterMovement->SetEnabled(false);
-  if (body) body->SetVelocity({0, 0});
-  if (controller2DHelper && controller2DHelper->boxCollider) controller2DHelper->boxCollider->SetEnabled(false);
-  deadCooldown = true;
-  if (controller2DHelper) controller2DHelper->SetEnabled(false);
-  AudioWrapper::Instance()->PlaySFX(SFX::PlayerDie);
-  if (eng::Material* mat = FirstSkinMaterial()) mat->DisableKeyword(kGodLikeKeyword);
-  if (godlikeFX) godlikeFX->SetActive(false);
-  StartCoroutine(DeadRoutine());
+void PlayerController::SetCameraFollowing(bool follow) {
+  if (eng::CameraRig* rig = eng::CameraSystem::ActiveRig()) rig->SetFollowing(follow);
 }
 
-eng::Routine PlayerController::DeadRoutine() {
-  if (body) {
-    body->SetBodyType(eng::RigidbodyType2D::Kinematic);
-    body->SetGravityScale(0.0f);
+bool PlayerController::CanShoot() {
+  GameDataHandler* data = GameDataHandler::Instance();
+  if (data->IsFireBallForShooting()) {
+    data->DecreaseFireball(1, "Shoot");
+    return true;
   }
-  if (animator) animator->SetTrigger("DeadLock");
-  eng::Tweens::MoveZ(transform(), kDeadZ, kDeadZTime);
-  co_await eng::Seconds{1.0f};
-  if (animator) animator->SetTrigger("DeadFall");
-  co_await eng::Seconds{2.0f};
-  if (animator) animator->SetEnabled(false);
-  OnPlayerDead.Invoke();
-}
-
-void PlayerController::ForceDead(bool falling) {
-  SetCameraFollowing(false);
-  if (PanelManager* panels = PanelManager::Instance())
-    if (auto it = panels->panels.find(kPowerUpPanel); it != panels->panels.end() && it->second)
-      it->second->gameObject()->SetActive(false);
-  _level = 0;
-  ActiveHand(false);
-  ActiveMagnet(false);
-  _isGodLike = false;
-  if (animator) animator->SetFloat("PowerMultiply", 1.0f);
-  if (_groundMovement) _groundMovement->SetEnabled(false);
-  if (_underWaterMovement) _underWaterMovement->SetEnabled(false);
-  if (body) body->SetVelocity({0, 0});
-  if (GameMenu* hud = GameMenu::Instance(); hud && hud->payToShoot) hud->payToShoot->SetActive(true);
-  if (controller2DHelper && controller2DHelper->boxCollider) controller2DHelper->boxCollider->SetEnabled(false);
-  deadCooldown = true;
-  if (controller2DHelper) controller2DHelper->SetEnabled(false);
-  AudioWrapper::Instance()->PlaySFX(SFX::PlayerDie);
-  if (falling)
-    OnPlayerDead.Invoke();
-  else
-    StartCoroutine(DeadRoutine());
-  SetGodlikeKeyword(false);
-  if (godlikeFX) godlikeFX->SetActive(false);
-}
-
-void PlayerController::Revive() {
-  if (InputSystem* input = InputSystem::Instance()) input->RealeaseAll();
-  transform()->SetPosition(_revivePosition);
-  if (animator) {
-    animator->SetEnabled(true);
-    if (animator->layerCount() > 2 && animator->GetCurrentAnimatorStateInfo(2).name == "Dead Fall")
-      animator->SetTrigger("Revive");
+  if (data->IsCoinAvailableForShooting()) {
+    data->DecreaseCoin(data->GetCoinForShooting(), "Shoot");
+    data->IncreaseShootingCounter();
+    return true;
   }
-  _level = 1;
-  SwitchModel(false);
-  SetGodlikeKeyword(false);
-  if (godlikeFX) godlikeFX->SetActive(false);
-  StartCoroutine(BlinkRoutine(true));
-  const bool underWater = animator && animator->GetBool(_animationUnderWaterHash);
-  if (underWater) {
-    if (_underWaterMovement) _underWaterMovement->SetEnabled(true);
-  } else if (_groundMovement) {
-    _groundMovement->SetEnabled(true);
-  }
-  if (controller2DHelper && controller2DHelper->boxCollider) controller2DHelper->boxCollider->SetEnabled(true);
-  deadCooldown = true;
-  if (controller2DHelper) controller2DHelper->SetEnabled(true);
-  _endGame = false;
-  SetCameraFollowing(true);
+  return false;
 }
 
 void PlayerController::SpawnBullet() {

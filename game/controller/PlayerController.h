@@ -1,6 +1,11 @@
 // PlayerController: the player character of a level — power level (small, tall), invincibility, hits,
 // death and revival, trigger volumes by tag, shooting paid per shot, pipes, equipment, the skin, and
 // the six static events the HUD listens to. Depends on the movements, the raycast body and the engine.
+// One class, its code grouped by responsibility:
+//   PlayerController.cpp  life cycle, movement hand-off, the skin, shots, equipment and pipes
+//   PlayerForms.cpp       forms and power-ups: small and tall, the blink, invincibility, the mushroom booster
+//   PlayerDeath.cpp       hits, death and revival
+//   PlayerTriggers.cpp    the trigger volumes by tag, and the level end at the flag pole and the castle
 #pragma once
 
 #include <memory>
@@ -146,11 +151,46 @@ class PlayerController : public eng::Component {
   eng::Routine FlagRoutine(eng::Ref<Flag> flag);
   eng::Routine CastleRoutine();
   void MushroomBooster();
+  /// The invincibility countdown of one frame: the panel's seconds, and the end of the power-up.
+  void StepGodLike();
   void SetGodlikeKeyword(bool on);
   void SetCameraFollowing(bool follow);
   eng::Material* FirstSkinMaterial() const;
-  void EnterFlag(eng::Collider2D* volume);
+  static eng::Animator* RigAnimator(eng::GameObject* rig);
+
+  /// How the player dies: a hit while small (death pose), a forced death (death pose) or a fall out
+  /// of the level (no pose). A forced death or fall also ends invincibility and its panel.
+  enum class DeathCause { Hit, Forced, Fall };
+  /// The one death body Dead and ForceDead share.
+  void Die(DeathCause cause);
+  /// Hides the invincibility panel when the scene has one and it was made.
+  void HidePowerUpPanel();
+  /// Shows the HUD's shoot button group when the level has a HUD.
+  void ShowPayToShoot();
+
+  /// A trigger volume's reaction: what entering and what leaving a volume of one tag does (either
+  /// may be null).
+  using TriggerHandler = void (PlayerController::*)(eng::Collider2D* volume);
+  struct TriggerRow {
+    const char* tag;
+    TriggerHandler enter;
+    TriggerHandler exit;
+  };
+  /// Every tag the player reacts to (PlayerTriggers.cpp); null for any other tag.
+  static const TriggerRow* TriggerOf(const eng::GameObject* volume);
+  void EnterWater(eng::Collider2D* volume);
+  void ExitWater(eng::Collider2D* volume);
+  void EnterLava(eng::Collider2D* volume);
   void EnterCastle(eng::Collider2D* volume);
+  void EnterUpPipe(eng::Collider2D* volume);
+  void EnterDownPipe(eng::Collider2D* volume);
+  void ExitDownPipe(eng::Collider2D* volume);
+  void EnterReviveMilestone(eng::Collider2D* volume);
+  void EnterFlag(eng::Collider2D* volume);
+  void EnterDeathTrigger(eng::Collider2D* volume);
+
+  /// The invincibility countdown panel's name in the scene's PanelManager.
+  static constexpr const char* kPowerUpPanel = "PowerUp";
 
   int _animationUnderWaterHash = 0;
   int _animationHandEquipdHash = 0;

@@ -1,15 +1,16 @@
-// The player's trigger volumes by tag, and the level-end routines at the flag pole and the castle.
+// The player's trigger volumes, one table from tag to handler, and the level-end routines at the
+// flag pole and the castle.
 #include <cmath>
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "game/Tags.h"
 #include "game/controller/Controller2DHelper.h"
 #include "game/controller/GroundMovement.h"
 #include "game/controller/InputSystem.h"
 #include "game/controller/Magnet.h"
 #include "game/controller/PlayerController.h"
 #include "game/controller/UnderWaterMovement.h"
-#include "game/ui/hud/PanelManager.h"
 #include "game/ui/feedback/AudioWrapper.h"
 #include "game/ui/feedback/EffectSpawner.h"
 #include "game/world/Castle.h"
@@ -35,67 +36,87 @@ constexpr int kWalkInSteps = 80;
 constexpr float kWalkInTurn = 0.05f;
 constexpr float kWalkInAnim = 0.1f;
 const eng::Vec3 kWalkInStep{0.009f, 0.0f, 0.04f};
-constexpr const char* kPowerUpPanel = "PowerUp";
+// The animator layer that holds the end-game pose.
 constexpr int kEndGameLayer = 2;
-
-void HidePowerUpPanel() {
-  PanelManager* panels = PanelManager::Instance();
-  if (!panels) return;
-  if (auto it = panels->panels.find(kPowerUpPanel); it != panels->panels.end() && it->second)
-    it->second->gameObject()->SetActive(false);
-}
 }  // namespace
 
+const PlayerController::TriggerRow* PlayerController::TriggerOf(const eng::GameObject* volume) {
+  // One row per tag; a volume carries one tag, so at most one row answers.
+  static constexpr TriggerRow kTriggers[] = {
+      {Tags::kWater, &PlayerController::EnterWater, &PlayerController::ExitWater},
+      {Tags::kLavaFireBall, &PlayerController::EnterLava, nullptr},
+      {Tags::kCastle, &PlayerController::EnterCastle, nullptr},
+      {Tags::kTransportUpPipe, &PlayerController::EnterUpPipe, nullptr},
+      {Tags::kTransportDownPipe, &PlayerController::EnterDownPipe, &PlayerController::ExitDownPipe},
+      {Tags::kReviveMilestone, &PlayerController::EnterReviveMilestone, nullptr},
+      {Tags::kFlag, &PlayerController::EnterFlag, nullptr},
+      {Tags::kDeathTrigger, &PlayerController::EnterDeathTrigger, nullptr},
+  };
+  for (const TriggerRow& row : kTriggers)
+    if (volume->CompareTag(row.tag)) return &row;
+  return nullptr;
+}
+
 void PlayerController::OnTriggerEnter2D(eng::Collider2D* other) {
-  eng::GameObject* volume = other->gameObject();
-  const eng::Vec3 p = transform()->position();
-  if (volume->CompareTag("Water")) {
-    if (animator) animator->SetBool(_animationUnderWaterHash, true);
-    if (_groundMovement) _groundMovement->SetEnabled(false);
-    if (_underWaterMovement) _underWaterMovement->SetEnabled(true);
-    if (_groundMovement && _underWaterMovement) {
-      _underWaterMovement->_movement = _groundMovement->_movement * kWaterEntryFactor;
-      _groundMovement->_movement = {0, 0};
-    }
-    EffectSpawner::Spawn(EFX::JumpWater, p - eng::Vec3(0, kSplashInDrop, 0));
-    if (bubbleBreathing) bubbleBreathing->SetActive(true);
-  }
-  if (volume->CompareTag("LavaFireBall") && !_isGodLike) Dead();
-  if (volume->CompareTag("Castle")) EnterCastle(other);
-  if (volume->CompareTag("TransportUpPipe"))
-    if (auto* pipe = volume->GetComponentInParent<TranportPipe>()) pipe->Transport(this);
-  if (volume->CompareTag("TransportDownPipe")) {
-    _standOnPipe = volume->GetComponentInParent<TranportPipe>();
-    if (InputSystem* input = InputSystem::Instance()) input->Active(InputType::GoDown, true);
-  }
-  if (volume->CompareTag("ReviveMilestone")) {
-    if (auto* milestone = volume->GetComponent<ReviveMilestone>()) milestone->Checkin();
-    const eng::Vec3 at = volume->transform()->position();
-    _revivePosition = {at.x, at.y - kReviveDrop, 0.0f};
-    _canRevive = true;
-  }
-  if (volume->CompareTag("Flag")) EnterFlag(other);
-  if (volume->CompareTag("DeathTrigger")) ForceDead(false);
+  if (const TriggerRow* row = TriggerOf(other->gameObject()); row && row->enter) (this->*row->enter)(other);
 }
 
 void PlayerController::OnTriggerExit2D(eng::Collider2D* other) {
-  eng::GameObject* volume = other->gameObject();
-  if (volume->CompareTag("Water")) {
-    if (_level > 0) {
-      if (_groundMovement) _groundMovement->SetEnabled(true);
-      if (_underWaterMovement) _underWaterMovement->SetEnabled(false);
-      EffectSpawner::Spawn(EFX::JumpWater, transform()->position() - eng::Vec3(0, kSplashOutDrop, 0));
-    }
-    if (animator) animator->SetBool(_animationUnderWaterHash, false);
-    if (_underWaterMovement) _underWaterMovement->_movement = {0, 0};
-    transform()->SetLocalRotation(eng::Quat::Identity());
-    if (bubbleBreathing) bubbleBreathing->SetActive(false);
-  }
-  if (volume->CompareTag("TransportDownPipe")) {
-    _standOnPipe = nullptr;
-    if (InputSystem* input = InputSystem::Instance()) input->Active(InputType::GoDown, false);
-  }
+  if (const TriggerRow* row = TriggerOf(other->gameObject()); row && row->exit) (this->*row->exit)(other);
 }
+
+void PlayerController::EnterWater(eng::Collider2D* /*volume*/) {
+  const eng::Vec3 p = transform()->position();
+  if (animator) animator->SetBool(_animationUnderWaterHash, true);
+  if (_groundMovement) _groundMovement->SetEnabled(false);
+  if (_underWaterMovement) _underWaterMovement->SetEnabled(true);
+  if (_groundMovement && _underWaterMovement) {
+    _underWaterMovement->_movement = _groundMovement->_movement * kWaterEntryFactor;
+    _groundMovement->_movement = {0, 0};
+  }
+  EffectSpawner::Spawn(EFX::JumpWater, p - eng::Vec3(0, kSplashInDrop, 0));
+  if (bubbleBreathing) bubbleBreathing->SetActive(true);
+}
+
+void PlayerController::ExitWater(eng::Collider2D* /*volume*/) {
+  if (_level > 0) {
+    if (_groundMovement) _groundMovement->SetEnabled(true);
+    if (_underWaterMovement) _underWaterMovement->SetEnabled(false);
+    EffectSpawner::Spawn(EFX::JumpWater, transform()->position() - eng::Vec3(0, kSplashOutDrop, 0));
+  }
+  if (animator) animator->SetBool(_animationUnderWaterHash, false);
+  if (_underWaterMovement) _underWaterMovement->_movement = {0, 0};
+  transform()->SetLocalRotation(eng::Quat::Identity());
+  if (bubbleBreathing) bubbleBreathing->SetActive(false);
+}
+
+void PlayerController::EnterLava(eng::Collider2D* /*volume*/) {
+  if (!_isGodLike) Dead();
+}
+
+void PlayerController::EnterUpPipe(eng::Collider2D* volume) {
+  if (auto* pipe = volume->gameObject()->GetComponentInParent<TranportPipe>()) pipe->Transport(this);
+}
+
+void PlayerController::EnterDownPipe(eng::Collider2D* volume) {
+  _standOnPipe = volume->gameObject()->GetComponentInParent<TranportPipe>();
+  if (InputSystem* input = InputSystem::Instance()) input->Active(InputType::GoDown, true);
+}
+
+void PlayerController::ExitDownPipe(eng::Collider2D* /*volume*/) {
+  _standOnPipe = nullptr;
+  if (InputSystem* input = InputSystem::Instance()) input->Active(InputType::GoDown, false);
+}
+
+void PlayerController::EnterReviveMilestone(eng::Collider2D* volume) {
+  eng::GameObject* milestoneObject = volume->gameObject();
+  if (auto* milestone = milestoneObject->GetComponent<ReviveMilestone>()) milestone->Checkin();
+  const eng::Vec3 at = milestoneObject->transform()->position();
+  _revivePosition = {at.x, at.y - kReviveDrop, 0.0f};
+  _canRevive = true;
+}
+
+void PlayerController::EnterDeathTrigger(eng::Collider2D* /*volume*/) { ForceDead(false); }
 
 void PlayerController::EnterFlag(eng::Collider2D* volume) {
   Flag* flag = volume->gameObject()->GetComponentInParent<Flag>();
@@ -123,7 +144,9 @@ eng::Routine PlayerController::FlagRoutine(eng::Ref<Flag> flag) {
   _isGodLike = false;
 
   // Without the end-game layer there is no pose to wait for.
-  const auto hasEndLayer = [this] { return animator && animator->isActiveAndEnabled() && animator->layerCount() > kEndGameLayer; };
+  const auto hasEndLayer = [this] {
+    return animator && animator->isActiveAndEnabled() && animator->layerCount() > kEndGameLayer;
+  };
   while (hasEndLayer() && animator->GetCurrentAnimatorStateInfo(kEndGameLayer).name != "EndGame") {
     Move({0, 0});
     co_await eng::NextFrame{};

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics2D.h"
+#include "game/Layers.h"
 #include "game/controller/Controller2DHelper.h"
 #include "game/controller/GroundMovement.h"
 #include "game/controller/HandEquipment.h"
@@ -18,8 +19,6 @@
 namespace Tavro {
 
 namespace {
-constexpr int kWaterMask = 1 << 4;
-constexpr int kGroundMask = 1 << 3;
 // Length of the two surface probes and of the edge probe, world units.
 constexpr float kSurfaceProbe = 0.1f;
 constexpr float kEdgeProbe = 1.3f;
@@ -67,11 +66,11 @@ void UnderWaterMovement::SurfaceCheck() {
   const eng::Vec2 p{pos.x, pos.y};
   const eng::Vec2 o = box->offset();
   const eng::Vec2 s = box->size();
-  if (!eng::Physics2D::Raycast(p + o - s * 0.5f, eng::Vec2::Down(), kSurfaceProbe, kWaterMask)) return;
-  if (eng::Physics2D::Raycast(p + o + s * 0.25f, eng::Vec2::Up(), kSurfaceProbe, kWaterMask)) return;
+  if (!eng::Physics2D::Raycast(p + o - s * 0.5f, eng::Vec2::Down(), kSurfaceProbe, Layers::kWaterMask)) return;
+  if (eng::Physics2D::Raycast(p + o + s * 0.25f, eng::Vec2::Up(), kSurfaceProbe, Layers::kWaterMask)) return;
   _isSurfaceWater = true;
   const eng::Vec2 facing = FacingRight() ? eng::Vec2::Right() : eng::Vec2::Left();
-  if (eng::Physics2D::Raycast(p, facing, kEdgeProbe, kGroundMask)) _isEdgeWater = true;
+  if (eng::Physics2D::Raycast(p, facing, kEdgeProbe, Layers::kGroundMask)) _isEdgeWater = true;
 }
 
 void UnderWaterMovement::Update() {
@@ -142,8 +141,8 @@ void UnderWaterMovement::Orientation(float axis) {
   const bool facingDone = right ? std::fabs(euler.y) <= 0.01f : std::fabs(euler.y - 180.0f) <= 0.01f;
   if (facingDone) {
     saved = false;
-    self->SetLocalRotation(eng::Quat::Lerp(self->localRotation(), right ? underWaterRightDirection : underWaterLeftDirection,
-                                           waterRotateSpeed));
+    self->SetLocalRotation(eng::Quat::Lerp(
+        self->localRotation(), right ? underWaterRightDirection : underWaterLeftDirection, waterRotateSpeed));
   } else {
     if (!saved) {
       savedQuaternion = eng::Quat::Euler(0, right ? 360.0f : 180.0f, -euler.z);
