@@ -7,10 +7,15 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/world/LevelLinks.h"
+#include "game/Tuning.h"
+#include "game/controller/PhysicHelper.h"
+#include "game/controller/PlayerController.h"
+#include "game/ui/feedback/AudioWrapper.h"
+#include "game/ui/feedback/EffectSpawner.h"
 
 namespace Tavro {
 
@@ -55,13 +60,23 @@ eng::Routine AGroundMonster::CoDisable() {
   eng::Destroy(gameObject());
 }
 
+AGroundMonster* AGroundMonster::FromCollider(eng::Collider2D* collider) {
+  if (!collider) return nullptr;
+  AGroundMonster* monster = nullptr;
+  if (PhysicHelper::HasInstance() && PhysicHelper::Instance()->TryGetEnemy(collider, monster) && monster)
+    return monster;
+  if (auto* own = collider->GetComponent<AGroundMonster>()) return own;
+  if (auto* body = collider->attachedRigidbody()) return body->GetComponent<AGroundMonster>();
+  return nullptr;
+}
+
 bool AGroundMonster::PayJumpReward() {
   if (_isDead) return false;
   _isDead = true;
-  Links::PlaySfx(Links::Sfx::KillEnemy);
-  const eng::Vec3 raised = transform()->position() + eng::Vec3{0.0f, 1.0f, 0.0f};
-  Links::RaiseKillEnemy(raised);
-  Links::SpawnEfx(Links::Efx::JumpOnEnemyHead, raised);
+  AudioWrapper::Instance()->PlaySFX(SFX::KillEnemy);
+  const eng::Vec3 raised = transform()->position() + eng::Vec3{0.0f, Tuning::kKillEffectHeight, 0.0f};
+  PlayerController::OnKillEnemy.Invoke(raised);
+  EffectSpawner::Spawn(EFX::JumpOnEnemyHead, raised);
   return true;
 }
 
@@ -70,18 +85,18 @@ void AGroundMonster::DeadByJumpOn(eng::Collider2D* /*player*/) { PayJumpReward()
 void AGroundMonster::DeadByBullet() {
   if (_isDead) return;
   _isDead = true;
-  Links::RaiseKillEnemy(transform()->position());
-  Links::PlaySfx(Links::Sfx::KillEnemy);
+  PlayerController::OnKillEnemy.Invoke(transform()->position());
+  AudioWrapper::Instance()->PlaySFX(SFX::KillEnemy);
   if (_boxCollider) _boxCollider->SetEnabled(false);
   if (_rigidbody) {
-    _rigidbody->SetGravityScale(2.0f);
+    _rigidbody->SetGravityScale(Tuning::kKnockedOutGravityScale);
     _rigidbody->SetBodyType(eng::RigidbodyType2D::Dynamic);
   }
   _allowMove = false;
   if (animator) animator->SetEnabled(false);
   transform()->SetLocalScale({1.0f, -1.0f, 1.0f});
   const int h = eng::Random::Range(-1, 1);
-  if (_rigidbody) _rigidbody->SetVelocity({static_cast<float>(h), 10.0f});
+  if (_rigidbody) _rigidbody->SetVelocity({static_cast<float>(h), Tuning::kKnockedOutRiseSpeed});
   StartCoroutine(CoDisable());
 }
 

@@ -1,10 +1,19 @@
 // AGroundMonster: the shared life cycle of every enemy: walking direction, the wall and ledge probes,
 // turning, the two deaths and the kill reward. Depends on engine core, physics and anim.
+//
+// Where a new enemy goes: one header and source in game/enemies/ named after the kind, registered
+// in EnemiesModule.cpp, with a prefab and a row in docs/level-objects.md. A kind that walks the
+// ground derives from MovingOnGroundMonster (or ShellMonster for a shell); any other kind (a plant,
+// a flyer, a projectile) derives from AGroundMonster directly. Bosses go in game/enemies/bosses/ and
+// derive from AGroundMonster directly: nothing here walks by itself. The shape of a kind: its tuning
+// values set in its constructor, overrides that call the base version for the shared part, and a
+// small `enum class` of its states with one switch per step (ShellMonster is the example).
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "game/Layers.h"
 #include "game/enemies/Direction.h"
 
 namespace eng {
@@ -17,7 +26,9 @@ class Rigidbody2D;
 namespace Tavro {
 
 /// Base of every enemy. Set-up runs on first activation (`Awake`; kinds that extend it call it
-/// first). Deaths are guarded by `_isDead`, so the kill reward is paid once. Main thread only.
+/// first). Deaths are guarded by `_isDead`, so the kill reward is paid once. It holds what every
+/// kind uses: the fields, the probes and `Flip` (walkers and flyers turn with them), the deaths and
+/// the removal; the per-frame movement belongs to the kinds. Main thread only.
 class AGroundMonster : public eng::Component {
  public:
   /// Landing on top kills the enemy (`DeadByJumpOn`); when false, landing on it hurts the player.
@@ -25,10 +36,10 @@ class AGroundMonster : public eng::Component {
   /// Units/s of the flyer, tracer and bosses; walkers move at one unit per second.
   float movementSpeed = 3.0f;
   Direction startDirection = Direction::Right;
-  /// Layers that count as a wall for the forward probe (mask; layer 3 = 8).
-  int wallLayer = 8;
+  /// Layers that count as a wall for the forward probe (mask; the ground's by default).
+  int wallLayer = Layers::kGroundMask;
   /// Layers that count as ground for the ledge probe; also picks the plain walker's stomp death.
-  int groundLayer = 8;
+  int groundLayer = Layers::kGroundMask;
   /// Length of the forward wall probe, world units.
   float raycastLenght = 0.2f;
   /// Seconds from death to removal of the enemy's object.
@@ -48,6 +59,10 @@ class AGroundMonster : public eng::Component {
   void Flip();
   /// Waits `disappearTimeWhenDead` seconds, then destroys the enemy's object.
   eng::Routine CoDisable();
+
+  /// The enemy of a collider: the collider registry first, then the collider's own object and its
+  /// body's object (enemies made after the registry was filled); null for any other collider.
+  static AGroundMonster* FromCollider(eng::Collider2D* collider);
 
   bool IsDead() const { return _isDead; }
   bool AllowMove() const { return _allowMove; }

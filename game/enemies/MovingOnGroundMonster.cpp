@@ -8,19 +8,15 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/tween/Tweens.h"
+#include "game/Layers.h"
+#include "game/Tuning.h"
 
 namespace Tavro {
-
-namespace {
-// Layer 6 (the enemies) in the ground mask marks a walker that sliding shells run over; such a
-// walker dies as if shot when stomped.
-constexpr int kEnemyLayerMask = 64;
-}  // namespace
 
 void MovingOnGroundMonster::Update() {
   if (IsWallOrNonGroundAhead() && _allowMove) Flip();
   if (_allowMove) Move();
-  SetMoveAnimation(10.0f);
+  SetMoveAnimation(Tuning::kWalkAnimationSpeed);
 }
 
 void MovingOnGroundMonster::Move() {
@@ -30,7 +26,9 @@ void MovingOnGroundMonster::Move() {
 }
 
 void MovingOnGroundMonster::DeadByJumpOn(eng::Collider2D* player) {
-  if ((groundLayer & kEnemyLayerMask) != 0) {
+  // The enemies' layer in the ground mask marks a walker that sliding shells run over; such a walker
+  // dies as if shot when stomped.
+  if ((groundLayer & Layers::kEnemyMask) != 0) {
     DeadByBullet();
     return;
   }
@@ -39,7 +37,7 @@ void MovingOnGroundMonster::DeadByJumpOn(eng::Collider2D* player) {
   if (_rigidbody) _rigidbody->SetSimulated(false);
   if (_boxCollider) _boxCollider->SetEnabled(false);
   if (animator) animator->SetEnabled(false);
-  eng::Tweens::Scale(transform(), _deadScale, 0.2f);
+  eng::Tweens::Scale(transform(), _deadScale, Tuning::kFlattenSeconds);
   StartCoroutine(CoDisable());
   (void)player;
 }

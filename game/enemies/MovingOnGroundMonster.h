@@ -9,7 +9,7 @@ namespace Tavro {
 class MovingOnGroundMonster : public AGroundMonster {
  public:
   void Update() override;
-  /// Stomp death: flattened over 0.2 s, or the bullet death when `groundLayer` includes layer 6.
+  /// Stomp death: flattened, or the bullet death when `groundLayer` includes the enemies' layer.
   void DeadByJumpOn(eng::Collider2D* player) override;
   /// One walking step: x += direction x frame time.
   void Move();

@@ -9,16 +9,18 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "game/world/LevelLinks.h"
+#include "game/Tags.h"
+#include "game/Tuning.h"
+#include "game/controller/PlayerController.h"
+#include "game/ui/feedback/EffectSpawner.h"
 
 namespace Tavro {
 
 namespace {
-constexpr float kRemoveBelowY = -13.0f;
-constexpr int kEnemyLayerMask = 64;
-constexpr int kGroundLayerMask = 8;
 // Landings within this many frames of an accepted one are ignored.
 constexpr int kLandingGuardFrames = 9;
+// Fall speed of a sliding shell, units/s.
+constexpr float kSlideFallSpeed = 10.0f;
 }  // namespace
 
 void ShellMonster::Awake() {
@@ -28,6 +30,10 @@ void ShellMonster::Awake() {
 
 eng::Transform* ShellMonster::Model() const { return animator ? animator->transform() : nullptr; }
 
+void ShellMonster::WrapIntoShield(bool wrap) {
+  if (animator) animator->SetBool(ro_AnimationShieldHash, wrap);
+}
+
 void ShellMonster::Move() {
   eng::Vec3 p = transform()->position();
   p.x += _moveDirection.x * eng::Time::deltaTime();
@@ -35,15 +41,38 @@ void ShellMonster::Move() {
 }
 
 void ShellMonster::WalkStep() {
-  if (_shielded) return;
+  if (_state != ShellState::Walking) return;
   if (IsWallOrNonGroundAhead() && _allowMove) Flip();
   if (_allowMove) Move();
-  SetMoveAnimation(10.0f);
+  SetMoveAnimation(Tuning::kWalkAnimationSpeed);
+}
+
+void ShellMonster::SpawnHitEffect(eng::Vec3 at) const {
+  if (_spawnsHitEffects)
+    EffectSpawner::Spawn(EFX::JumpOnEnemyHead, at + eng::Vec3{0.0f, Tuning::kKillEffectHeight, 0.0f});
 }
 
 void ShellMonster::Update() {
-  if (transform()->position().y < kRemoveBelowY) eng::Destroy(gameObject());
-  if (!_shielded) return;
+  if (transform()->position().y < Tuning::kFallLineY) eng::Destroy(gameObject());
+  const float dt = eng::Time::deltaTime();
+  switch (_state) {
+    case ShellState::Walking:
+      // Walking is driven by the kind (its physics step or its crawl animation).
+      return;
+    case ShellState::Resting:
+      if (ShellTimeIsUp(dt)) return;
+      WatchSides();
+      break;
+    case ShellState::Sliding:
+      if (ShellTimeIsUp(dt)) return;
+      SlideStep(dt);
+      break;
+  }
+  ++frameCount;
+  if (frameCount >= kLandingGuardFrames) _getHitThisFrame = false;
+}
+
+bool ShellMonster::ShellTimeIsUp(float dt) {
   if (_shieldedTime > waitInShieldStateTime) {
     _shieldedTime = 0.0f;
     // Our sprites are drawn side-on, so the model's side view (its walking pose) is its own
@@ -51,38 +80,41 @@ void ShellMonster::Update() {
     if (eng::Transform* model = Model()) model->SetLocalRotation(eng::Quat::Identity());
     _delta = {};
     StopShieldMove();
-    return;
+    return true;
   }
-  const float dt = eng::Time::deltaTime();
+  // The clock runs from entering the shell, whether the shell rests or slides.
   _shieldedTime += dt;
-  if (_moving) {
-    if (_rigidbody) _rigidbody->SetVelocity({0.0f, -10.0f});
-    eng::Vec3 p = transform()->position();
-    p.x += _moveDirection.x * shieldedSpeed * dt;
-    transform()->SetPosition(p);
-    _delta.y += _rotateSpeed * dt;
-    if (eng::Transform* model = Model()) model->SetLocalEulerAngles(_delta);
-    CheckObstacle();
-  } else if (_boxCollider) {
-    const eng::Vec3 pos = transform()->position();
-    const float c = 0.55f * _boxCollider->size().x + _boxCollider->offset().x;
-    const auto right = eng::Physics2D::Raycast({pos.x + c, pos.y + 0.4f}, {1.0f, 0.0f}, 0.1f, playerLayer);
-    const auto left = eng::Physics2D::Raycast({pos.x - c, pos.y + 0.4f}, {-1.0f, 0.0f}, 0.1f, playerLayer);
-    const bool rightHit = right && right.collider->CompareTag("Player");
-    const bool leftHit = left && left.collider->CompareTag("Player");
-    // Both rays are tested; the left one wins when both find the player.
-    if (leftHit) {
-      StartSliding({1.0f, 0.0f}, false);
-    } else if (rightHit) {
-      StartSliding({-1.0f, 0.0f}, false);
-    }
+  return false;
+}
+
+void ShellMonster::SlideStep(float dt) {
+  if (_rigidbody) _rigidbody->SetVelocity({0.0f, -kSlideFallSpeed});
+  eng::Vec3 p = transform()->position();
+  p.x += _moveDirection.x * shieldedSpeed * dt;
+  transform()->SetPosition(p);
+  _delta.y += _rotateSpeed * dt;
+  if (eng::Transform* model = Model()) model->SetLocalEulerAngles(_delta);
+  CheckObstacle();
+}
+
+void ShellMonster::WatchSides() {
+  if (!_boxCollider) return;
+  const eng::Vec3 pos = transform()->position();
+  const float c = 0.55f * _boxCollider->size().x + _boxCollider->offset().x;
+  const auto right = eng::Physics2D::Raycast({pos.x + c, pos.y + 0.4f}, {1.0f, 0.0f}, 0.1f, playerLayer);
+  const auto left = eng::Physics2D::Raycast({pos.x - c, pos.y + 0.4f}, {-1.0f, 0.0f}, 0.1f, playerLayer);
+  const bool rightHit = right && right.collider->CompareTag(Tags::kPlayer);
+  const bool leftHit = left && left.collider->CompareTag(Tags::kPlayer);
+  // Both rays are tested; the left one wins when both find the player.
+  if (leftHit) {
+    StartSliding({1.0f, 0.0f}, false);
+  } else if (rightHit) {
+    StartSliding({-1.0f, 0.0f}, false);
   }
-  ++frameCount;
-  if (frameCount >= kLandingGuardFrames) _getHitThisFrame = false;
 }
 
 void ShellMonster::StartSliding(eng::Vec2 direction, bool deadlyAtOnce) {
-  _moving = true;
+  _state = ShellState::Sliding;
   _moveDirection = direction;
   if (deadlyAtOnce) {
     _canKillPlayer = true;
@@ -92,13 +124,12 @@ void ShellMonster::StartSliding(eng::Vec2 direction, bool deadlyAtOnce) {
 }
 
 eng::Routine ShellMonster::CoWaitToKill() {
-  for (int i = 0; i < KickDelayFrames(); ++i) co_await eng::NextFrame{};
+  for (int i = 0; i < _kickDelayFrames; ++i) co_await eng::NextFrame{};
   _canKillPlayer = true;
 }
 
 void ShellMonster::StopShieldMove() {
-  _shielded = false;
-  _moving = false;
+  _state = ShellState::Walking;
   if (_rigidbody) _rigidbody->SetVelocity({0.0f, 0.0f});
   _canKillPlayer = true;
   WrapIntoShield(false);
@@ -106,28 +137,32 @@ void ShellMonster::StopShieldMove() {
 
 void ShellMonster::DeadByJumpOn(eng::Collider2D* player) {
   if (_getHitThisFrame || _isDead) return;
-  if (SpawnsHitEffects())
-    Links::SpawnEfx(Links::Efx::JumpOnEnemyHead, transform()->position() + eng::Vec3{0.0f, 1.0f, 0.0f});
+  SpawnHitEffect(transform()->position());
   frameCount = 0;
   _getHitThisFrame = true;
-  if (!_shielded) {
-    _shielded = true;
-    _shieldedTime = 0.0f;
-    WrapIntoShield(true);
-    _canKillPlayer = false;
-  } else if (!_moving) {
-    float playerX = transform()->position().x;
-    if (player) {
-      playerX = player->transform()->position().x;
-    } else if (eng::GameObject* go = Links::PlayerObject(Links::FindPlayer())) {
-      playerX = go->transform()->position().x;
+  switch (_state) {
+    case ShellState::Walking:
+      _state = ShellState::Resting;
+      _shieldedTime = 0.0f;
+      WrapIntoShield(true);
+      _canKillPlayer = false;
+      break;
+    case ShellState::Resting: {
+      float playerX = transform()->position().x;
+      if (player) {
+        playerX = player->transform()->position().x;
+      } else if (PlayerController* found = eng::FindObjectOfType<PlayerController>()) {
+        playerX = found->transform()->position().x;
+      }
+      // Away from the player; exactly level in x goes left.
+      StartSliding(transform()->position().x > playerX ? eng::Vec2{1.0f, 0.0f} : eng::Vec2{-1.0f, 0.0f}, true);
+      break;
     }
-    // Away from the player; exactly level in x goes left.
-    StartSliding(transform()->position().x > playerX ? eng::Vec2{1.0f, 0.0f} : eng::Vec2{-1.0f, 0.0f}, true);
-  } else {
-    _moving = false;
-    if (_rigidbody) _rigidbody->SetVelocity({0.0f, 0.0f});
-    _canKillPlayer = false;
+    case ShellState::Sliding:
+      _state = ShellState::Resting;
+      if (_rigidbody) _rigidbody->SetVelocity({0.0f, 0.0f});
+      _canKillPlayer = false;
+      break;
   }
 }
 
@@ -136,20 +171,19 @@ void ShellMonster::CheckObstacle() {
   const eng::Vec2 p = _rigidbody ? _rigidbody->position() : eng::Vec2(transform()->position());
   const float s = _moveDirection.x > 0.0f ? 1.0f : -1.0f;
   const eng::Vec2 origin = p + eng::Vec2{0.0f, 0.1f} + eng::Vec2{1.0f, 0.0f} * (s * 0.55f * w);
-  if (auto hit = eng::Physics2D::Raycast(origin, _moveDirection, raycastLenght, kEnemyLayerMask)) {
-    AGroundMonster* victim = Links::EnemyOf(hit.collider);
+  if (auto hit = eng::Physics2D::Raycast(origin, _moveDirection, raycastLenght, Layers::kEnemyMask)) {
+    AGroundMonster* victim = AGroundMonster::FromCollider(hit.collider);
     if (victim && victim != this) {
       victim->DeadByBullet();
-      if (SpawnsHitEffects())
-        Links::SpawnEfx(Links::Efx::JumpOnEnemyHead, victim->transform()->position() + eng::Vec3{0.0f, 1.0f, 0.0f});
+      SpawnHitEffect(victim->transform()->position());
       return;
     }
   }
-  if (eng::Physics2D::Raycast(origin, _moveDirection, raycastLenght, kGroundLayerMask)) Flip();
+  if (eng::Physics2D::Raycast(origin, _moveDirection, raycastLenght, Layers::kGroundMask)) Flip();
 }
 
 void ShellMonster::OnTriggerEnter2D(eng::Collider2D* other) {
-  if (other && other->CompareTag("DeathTrigger")) DeadByBullet();
+  if (other && other->CompareTag(Tags::kDeathTrigger)) DeadByBullet();
 }
 
 }  // namespace Tavro

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Object.h"
+#include "game/Layers.h"
 #include "game/enemies/AGroundMonster.h"
 
 namespace eng {
@@ -12,15 +13,27 @@ class Transform;
 
 namespace Tavro {
 
-/// Shared base of `Snail` and `Tortoise`. The kind-specific parts are the virtual hooks below.
+/// Where a shell enemy is in its cycle. Dying leaves the state as it was (the body falls away).
+enum class ShellState {
+  /// Out of the shell, walking; deadly to the touch.
+  Walking,
+  /// In the shell, still; harmless, and set sliding by a landing or by the player at its side.
+  Resting,
+  /// In the shell, sliding; kills the enemies in its way and, after a kick's delay, the player.
+  Sliding,
+};
+
+/// Shared base of `Snail` and `Tortoise`. A kind sets its tuning in its constructor and overrides
+/// `WrapIntoShield` (calling this version first) for what its body does.
 class ShellMonster : public AGroundMonster {
  public:
   /// Seconds in the shell before the animal comes out.
   float waitInShieldStateTime = 5.0f;
   /// Sliding speed of the shell, units/s.
   float shieldedSpeed = 2.0f;
-  /// Layers the side probes of a resting shell look for (mask; layer 8 = 256).
-  int playerLayer = 256;
+  /// Layers the side probes of a resting shell look for (mask; by default the placed coins' layer,
+  /// so a level sets it to the player's).
+  int playerLayer = Layers::kPlacedCoinMask;
   /// The soft body and legs shown outside the shell.
   eng::Ref<eng::GameObject> snailMeet;
 
@@ -29,43 +42,56 @@ class ShellMonster : public AGroundMonster {
   void DeadByJumpOn(eng::Collider2D* player) override;
   void OnTriggerEnter2D(eng::Collider2D* other) override;
 
-  /// Sets the "Shield" animation bool and shows or hides the body (kind-specific).
-  virtual void WrapIntoShield(bool wrap) = 0;
+  /// Sets the "Shield" animation bool; the kinds show or hide their body after calling it.
+  virtual void WrapIntoShield(bool wrap);
   /// Leaves the shell: walking again, deadly to the touch.
   void StopShieldMove();
   /// The sliding shell's probe: kills the enemy ahead, or turns at a wall.
   void CheckObstacle();
-  /// Waits `KickDelayFrames()` frames, then makes the shell deadly.
+  /// Waits the kind's kick delay in frames, then makes the shell deadly.
   eng::Routine CoWaitToKill();
   /// One walking step: x += direction x frame time.
   void Move();
 
-  bool IsShielded() const { return _shielded; }
-  bool IsMoving() const { return _moving; }
+  ShellState State() const { return _state; }
+  /// In the shell, resting or sliding.
+  bool IsShielded() const { return _state != ShellState::Walking; }
+  /// The shell is sliding.
+  bool IsMoving() const { return _state == ShellState::Sliding; }
   float ShieldedTime() const { return _shieldedTime; }
 
- protected:
-  /// Frames from a side kick until the shell can kill the player.
-  virtual int KickDelayFrames() const = 0;
-  /// Whether landings and shell kills spawn the head-stomp effect.
-  virtual bool SpawnsHitEffects() const = 0;
-  /// The object carrying the animation (turned while the shell spins).
-  eng::Transform* Model() const;
-  /// Walks one update outside the shell: turn at walls and ledges, step, "Move" = 10.
-  void WalkStep();
-  void StartSliding(eng::Vec2 direction, bool deadlyAtOnce);
-
-  int ro_AnimationShieldHash = 0;
-  bool _shielded = false;
-  float _shieldedTime = 0.0f;
-  bool _moving = false;
-  bool _getHitThisFrame = false;
-
- public:
   /// Frames counted since the last accepted landing.
   int frameCount = 0;
 
  protected:
+  /// `kickDelayFrames`: frames from a side kick until the shell can kill the player;
+  /// `spawnsHitEffects`: whether landings and shell kills spawn the head-stomp effect.
+  ShellMonster(int kickDelayFrames, bool spawnsHitEffects)
+      : _kickDelayFrames(kickDelayFrames), _spawnsHitEffects(spawnsHitEffects) {}
+
+  /// The object carrying the animation (turned while the shell spins).
+  eng::Transform* Model() const;
+  /// Walks one update outside the shell: turn at walls and ledges, step, "Move" = 10.
+  void WalkStep();
+
+  int ro_AnimationShieldHash = 0;
+
+ private:
+  /// Counts the frame's time in the shell; true (and out of the shell) once the time is up.
+  bool ShellTimeIsUp(float dt);
+  /// One frame of the sliding shell: falling, sliding on, spinning, the probe ahead.
+  void SlideStep(float dt);
+  /// One frame of the resting shell: the player at either side kicks it away.
+  void WatchSides();
+  void StartSliding(eng::Vec2 direction, bool deadlyAtOnce);
+  void SpawnHitEffect(eng::Vec3 at) const;
+
+  const int _kickDelayFrames;
+  const bool _spawnsHitEffects;
+  ShellState _state = ShellState::Walking;
+  float _shieldedTime = 0.0f;
+  /// A landing was taken within the guard's frames; further landings are ignored.
+  bool _getHitThisFrame = false;
   float _rotateSpeed = 360.0f;
   eng::Vec3 _delta{0.0f, 0.0f, 0.0f};
 };

@@ -6,16 +6,15 @@
 namespace Tavro {
 
 /// Crawls only in the later part of each crawl cycle (`MoveStateMachine`); hides its body at once
-/// when it withdraws; a kicked shell spares the player for 8 frames.
+/// when it withdraws; a kicked shell spares the player for 8 frames; landings and shell kills show
+/// the head-stomp effect.
 class Snail : public ShellMonster {
  public:
+  Snail() : ShellMonster(/*kickDelayFrames=*/8, /*spawnsHitEffects=*/true) {}
+
   void WrapIntoShield(bool wrap) override;
   /// One walking update, called by the crawl state hook.
   void UpdateMove();
-
- protected:
-  int KickDelayFrames() const override { return 8; }
-  bool SpawnsHitEffects() const override { return true; }
 };
 
 }  // namespace Tavro

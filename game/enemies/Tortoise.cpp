@@ -1,7 +1,6 @@
 // Tortoise: walks every physics step; its legs go when the withdraw animation passes its mark.
 #include "game/enemies/Tortoise.h"
 
-#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 
 namespace Tavro {
@@ -9,7 +8,7 @@ namespace Tavro {
 void Tortoise::FixedUpdate() { WalkStep(); }
 
 void Tortoise::WrapIntoShield(bool wrap) {
-  if (animator) animator->SetBool(ro_AnimationShieldHash, wrap);
+  ShellMonster::WrapIntoShield(wrap);
   if (!wrap && snailMeet) snailMeet->SetActive(true);
 }
 

@@ -6,17 +6,15 @@
 
 namespace Tavro {
 
-/// Walks every physics step; a kicked shell spares the player for 4 frames.
+/// Walks every physics step; a kicked shell spares the player for 4 frames; no hit effects.
 class Tortoise : public ShellMonster {
  public:
+  Tortoise() : ShellMonster(/*kickDelayFrames=*/4, /*spawnsHitEffects=*/false) {}
+
   void FixedUpdate() override;
   void WrapIntoShield(bool wrap) override;
   /// Hides the legs (called by `TurtleDeadSmb` part-way through the withdraw animation).
   void DisableLeg();
-
- protected:
-  int KickDelayFrames() const override { return 4; }
-  bool SpawnsHitEffects() const override { return false; }
 };
 
 }  // namespace Tavro

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "game/Tags.h"
 
 namespace Tavro {
 
@@ -13,7 +14,7 @@ void ActiveZone::Start() {
       if (member) member->SetActive(false);
   if (zones.empty()) gameObject()->SetActive(false);
   if (!character)
-    if (eng::GameObject* player = eng::GameObject::FindWithTag("Player")) character = player->transform();
+    if (eng::GameObject* player = eng::GameObject::FindWithTag(Tags::kPlayer)) character = player->transform();
 }
 
 void ActiveZone::FixedUpdate() {

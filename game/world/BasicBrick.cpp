@@ -3,8 +3,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "game/ui/feedback/AudioWrapper.h"
+#include "game/ui/feedback/EffectSpawner.h"
 #include "game/world/BlockBump.h"
-#include "game/world/LevelLinks.h"
 
 namespace Tavro {
 
@@ -16,8 +17,8 @@ void BasicBrick::Awake() {
 void BasicBrick::OnHit(bool canBreak) {
   if (canBreak) {
     gameObject()->SetActive(false);
-    Links::PlaySfx(Links::Sfx::BreakBrick);
-    Links::SpawnEfx(Links::Efx::BreakBrick, transform()->position());
+    AudioWrapper::Instance()->PlaySFX(SFX::BreakBrick);
+    EffectSpawner::Spawn(EFX::BreakBrick, transform()->position());
   } else {
     _sequence.Restart();
   }

@@ -4,14 +4,10 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/tween/Tweens.h"
+#include "game/Layers.h"
 #include "game/enemies/AGroundMonster.h"
-#include "game/world/LevelLinks.h"
 
 namespace Tavro {
-
-namespace {
-constexpr int kEnemyLayerMask = 64;
-}  // namespace
 
 eng::Sequence BuildBump(eng::Transform* block, eng::Vec3 origin, bool keepAfterPlay) {
   eng::Sequence bump = eng::Tweens::Sequence();
@@ -26,9 +22,9 @@ eng::Sequence BuildBump(eng::Transform* block, eng::Vec3 origin, bool keepAfterP
 void SweepEnemiesAbove(eng::Vec3 blockPosition) {
   for (float dx : {0.5f, -0.5f}) {
     const eng::Vec2 origin{blockPosition.x + dx, blockPosition.y + 0.5f};
-    auto hit = eng::Physics2D::Raycast(origin, {0.0f, 1.0f}, 0.5f, kEnemyLayerMask);
+    auto hit = eng::Physics2D::Raycast(origin, {0.0f, 1.0f}, 0.5f, Layers::kEnemyMask);
     if (!hit) continue;
-    if (AGroundMonster* enemy = Links::EnemyOf(hit.collider)) enemy->DeadByBullet();
+    if (AGroundMonster* enemy = AGroundMonster::FromCollider(hit.collider)) enemy->DeadByBullet();
   }
 }
 

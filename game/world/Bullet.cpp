@@ -8,15 +8,14 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/Layers.h"
 #include "game/enemies/AGroundMonster.h"
+#include "game/ui/feedback/EffectSpawner.h"
 #include "game/world/ItemTile.h"
-#include "game/world/LevelLinks.h"
 
 namespace Tavro {
 
 namespace {
-constexpr int kGroundLayerMask = 8;
-constexpr int kPlayerLayer = 7;
 constexpr float kProbeLength = 0.41f;
 constexpr float kBounceSpeed = 10.0f;
 }  // namespace
@@ -24,7 +23,7 @@ constexpr float kBounceSpeed = 10.0f;
 void Bullet::Awake() {
   _rigidbody = GetComponent<eng::Rigidbody2D>();
   // The fireball leaves from inside the player's box; it must never collide with its thrower.
-  eng::Physics2D::IgnoreLayerCollision(gameObject()->layer(), kPlayerLayer);
+  eng::Physics2D::IgnoreLayerCollision(gameObject()->layer(), Layers::kPlayer);
 }
 
 void Bullet::Throw(bool right) {
@@ -35,9 +34,9 @@ void Bullet::Throw(bool right) {
 void Bullet::Update() {
   _vel.y += GRAVITY * eng::Time::deltaTime();
   const eng::Vec3 p = transform()->position();
-  auto hit = eng::Physics2D::Raycast({p.x, p.y}, {0.0f, -1.0f}, kProbeLength, kGroundLayerMask);
+  auto hit = eng::Physics2D::Raycast({p.x, p.y}, {0.0f, -1.0f}, kProbeLength, Layers::kGroundMask);
   if (hit) {
-    ItemTile* tile = Links::HiddenItemOf(hit.collider);
+    ItemTile* tile = ItemTile::FromCollider(hit.collider);
     if (tile && !tile->IsActive()) {
       if (_rigidbody) _rigidbody->SetVelocity(_vel);
       return;
@@ -49,7 +48,7 @@ void Bullet::Update() {
 
 void Bullet::OnCollisionEnter2D(const eng::Collision2D& collision) {
   if (!gameObject()->activeInHierarchy() || collision.contacts.empty()) return;
-  if (AGroundMonster* enemy = Links::EnemyOf(collision.collider)) {
+  if (AGroundMonster* enemy = AGroundMonster::FromCollider(collision.collider)) {
     enemy->DeadByBullet();
   } else {
     const eng::Vec2 n = collision.contacts.front().normal;
@@ -63,7 +62,7 @@ void Bullet::OnCollisionEnter2D(const eng::Collision2D& collision) {
 void Bullet::Impact() {
   const eng::Vec3 at = transform()->position();
   eng::ObjectPool::Current().Despawn(gameObject());
-  Links::SpawnEfx(Links::Efx::FireballImpact, at);
+  EffectSpawner::Spawn(EFX::FireballImpact, at);
 }
 
 void BulletSpawner::SpawnBullet(eng::Vec3 position, bool playerFacingRight) {

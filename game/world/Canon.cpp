@@ -12,7 +12,8 @@
 #include "engine/res/ComponentRegistry.h"
 #include "engine/res/ObjectPool.h"
 #include "engine/tween/Tweens.h"
-#include "game/world/LevelLinks.h"
+#include "game/controller/PlayerController.h"
+#include "game/ui/feedback/AudioWrapper.h"
 
 namespace Tavro {
 
@@ -49,8 +50,15 @@ void Canon::Awake() {
   facingRight = eng::Quat::Euler(0.0f, 180.0f, 0.0f);
 }
 
+namespace {
+eng::GameObject* FindPlayerObject() {
+  PlayerController* found = eng::FindObjectOfType<PlayerController>();
+  return found ? found->gameObject() : nullptr;
+}
+}  // namespace
+
 void Canon::Start() {
-  if (!player) player = Links::PlayerObject(Links::FindPlayer());
+  if (!player) player = FindPlayerObject();
 }
 
 void Canon::FixedUpdate() {
@@ -67,7 +75,7 @@ void Canon::FixedUpdate() {
 }
 
 void Canon::Shoot() {
-  if (!player) player = Links::PlayerObject(Links::FindPlayer());
+  if (!player) player = FindPlayerObject();
   if (!player) return;
   const eng::Vec3 here = transform()->position();
   const eng::Vec3 toPlayer = player->transform()->position() - here;
@@ -82,7 +90,7 @@ void Canon::Shoot() {
       eng::Debug::LogWarning("Canon '" + gameObject()->Path() + "': the cannon ball has no field 'bulletSpeed'");
   }
   Flash(onRight ? _rightFx.get() : _leftFx.get());
-  Links::PlaySfx(Links::Sfx::CanonFire);
+  AudioWrapper::Instance()->PlaySFX(SFX::CanonFire);
   ++_shots;
 }
 

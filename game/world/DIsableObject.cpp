@@ -3,7 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
-#include "game/world/LevelLinks.h"
+#include "game/ui/feedback/AudioWrapper.h"
 
 namespace Tavro {
 
@@ -27,7 +27,7 @@ void DIsableObject::Update() {
 
 void DIsableObject::Terminate() {
   if (!owner) return;
-  Links::PlaySfx(Links::Sfx::Tap);
+  AudioWrapper::Instance()->PlaySFX(SFX::Tap);
   owner->SetActive(false);
 }
 

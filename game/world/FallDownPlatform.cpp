@@ -6,13 +6,9 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics2D.h"
+#include "game/Layers.h"
 
 namespace Tavro {
-
-namespace {
-// Layer 7: the player.
-constexpr int kPlayerLayerMask = 128;
-}  // namespace
 
 void FallDownPlatform::Awake() {
   _boxCollider = GetComponent<eng::BoxCollider2D>();
@@ -31,7 +27,7 @@ void FallDownPlatform::FixedUpdate() {
   if (_boxCollider) _origin = _boxCollider->bounds().max() + eng::Vec3{0.0f, 0.1f, 0.0f};
   if (_falling) {
     Sink();
-  } else if (eng::Physics2D::Raycast({_origin.x, _origin.y}, {-1.0f, 0.0f}, _lenght, kPlayerLayerMask)) {
+  } else if (eng::Physics2D::Raycast({_origin.x, _origin.y}, {-1.0f, 0.0f}, _lenght, Layers::kPlayerMask)) {
     if (onlyFallWhenJumpOn) {
       Sink();
     } else {

@@ -4,7 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "game/world/LevelLinks.h"
+#include "game/controller/PlayerController.h"
+#include "game/world/PlayerTouch.h"
 
 namespace Tavro {
 
@@ -16,8 +17,8 @@ void FireBar::Update() {
 }
 
 void FireBar::OnTriggerEnter2D(eng::Collider2D* other) {
-  PlayerController* player = Links::PlayerOf(other);
-  if (player && !Links::IsGodLike(player)) Links::Dead(player);
+  PlayerController* player = TouchingPlayer(other);
+  if (player && !player->IsGodLike()) player->Dead();
 }
 
 }  // namespace Tavro

@@ -7,7 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
-#include "game/world/LevelLinks.h"
+#include "game/ui/hud/GameMenu.h"
 
 namespace Tavro {
 
@@ -33,7 +33,8 @@ void Flag::PullFlag(float deltaTime) {
   _point += 50;
   ShowPoint();
   if (flag) flag->Translate(flag->up() * (speed * deltaTime));
-  Links::AddHudPoints(50);
+  // Points for the in-level HUD; nothing while the level has no HUD.
+  if (auto* hud = eng::FindObjectOfType<GameMenu>()) hud->UpdatePoint(50);
 }
 
 void Flag::EndPullFlag(float deltaTime) {

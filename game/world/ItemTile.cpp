@@ -4,10 +4,13 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/controller/PhysicHelper.h"
+#include "game/data/GameDataHandler.h"
+#include "game/ui/feedback/EffectSpawner.h"
 #include "game/world/AConsumItem.h"
 #include "game/world/BlockBump.h"
-#include "game/world/LevelLinks.h"
 
 namespace Tavro {
 
@@ -40,11 +43,20 @@ void ItemTile::OnHit() {
   }
   ShowSecondMesh();
   _getHit = true;
-  if (itemType == ItemType::Coin) Links::IncreaseCoin(1, "OnHit");
-  Links::SpawnEfx(Links::Efx::BoxImpact, transform()->position());
+  if (itemType == ItemType::Coin) GameDataHandler::Instance()->IncreaseCoin(1, "OnHit");
+  EffectSpawner::Spawn(EFX::BoxImpact, transform()->position());
   SweepEnemiesAbove(transform()->position());
 }
 
 bool ItemTile::IsActive() const { return true; }
+
+ItemTile* ItemTile::FromCollider(eng::Collider2D* collider) {
+  if (!collider) return nullptr;
+  if (PhysicHelper::HasInstance()) {
+    PhysicHelper* registry = PhysicHelper::Instance();
+    return registry->ColliderHasHiddenItem(collider) ? registry->GetHiddenItem(collider) : nullptr;
+  }
+  return collider->GetComponent<ItemTile>();
+}
 
 }  // namespace Tavro

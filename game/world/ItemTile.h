@@ -10,8 +10,9 @@
 #include "game/world/ItemType.h"
 
 namespace eng {
+class Collider2D;
 class SpriteRenderer;
-}
+}  // namespace eng
 
 namespace Tavro {
 
@@ -35,6 +36,10 @@ class ItemTile : public eng::Component {
   /// Marks the tile as struck without any other effect (authored animation events).
   void ChangeStatus() { _getHit = true; }
   bool GetHit() const { return _getHit; }
+
+  /// The hidden-item tile of a collider: the collider registry's answer while a level registry
+  /// exists (null for a collider it does not list), else the collider object's own tile.
+  static ItemTile* FromCollider(eng::Collider2D* collider);
 
  protected:
   /// The tile's sprite renderer (on its own object or a child), or null.

@@ -5,8 +5,9 @@
 #include "engine/core/Transform.h"
 #include "engine/res/Instantiate.h"
 #include "engine/res/Prefab.h"
+#include "game/data/GameDataHandler.h"
+#include "game/ui/feedback/EffectSpawner.h"
 #include "game/world/BlockBump.h"
-#include "game/world/LevelLinks.h"
 #include "game/world/Pickups.h"
 
 namespace Tavro {
@@ -31,8 +32,8 @@ void MultiCoinBox::OnHit() {
     coin->SetActive(true);
     if (auto* visual = coin->GetComponent<Coin>()) visual->DoAnim();
   }
-  Links::IncreaseCoin(1, "OnHit");
-  Links::SpawnEfx(Links::Efx::BoxImpact, transform()->position());
+  GameDataHandler::Instance()->IncreaseCoin(1, "OnHit");
+  EffectSpawner::Spawn(EFX::BoxImpact, transform()->position());
   SweepEnemiesAbove(transform()->position());
 }
 

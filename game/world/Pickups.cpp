@@ -9,17 +9,21 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/tween/Tweens.h"
-#include "game/world/LevelLinks.h"
+#include "game/Layers.h"
+#include "game/Tuning.h"
+#include "game/controller/PlayerController.h"
+#include "game/data/GameDataHandler.h"
+#include "game/ui/feedback/AudioWrapper.h"
+#include "game/ui/feedback/EffectSpawner.h"
+#include "game/world/PlayerTouch.h"
 
 namespace Tavro {
 
 namespace {
-constexpr int kGroundLayerMask = 8;
-constexpr float kRemoveBelowY = -13.0f;
 constexpr float kRiseSeconds = 1.0f;
 
 PlayerController* PlayerOfCollision(const eng::Collision2D& collision) {
-  return collision.collider ? Links::PlayerOf(collision.collider) : nullptr;
+  return collision.collider ? TouchingPlayer(collision.collider) : nullptr;
 }
 }  // namespace
 
@@ -35,7 +39,7 @@ void Coin::DoAnim() {
 }
 
 void Coin::OnComplete() {
-  Links::SpawnEfx(Links::Efx::PickupCoin, transform()->position());
+  EffectSpawner::Spawn(EFX::PickupCoin, transform()->position());
   eng::Destroy(gameObject());
 }
 
@@ -56,21 +60,21 @@ void RisingTriggerItem::DoAnim() {
 
 void RisingTriggerItem::OnTriggerEnter2D(eng::Collider2D* other) {
   if (gameObject()->IsDestroyed()) return;
-  if (PlayerController* player = Links::PlayerOf(other)) Consume(player);
+  if (PlayerController* player = TouchingPlayer(other)) Consume(player);
 }
 
 void Flower::Consume(PlayerController* player) {
-  Links::Upgrade(player, true);
-  Links::IncreaseFireball(5, "Flower");
-  Links::PlaySfx(Links::Sfx::EatFlower);
-  Links::SpawnEfx(Links::Efx::EatFlower, transform()->position());
+  player->Upgrade(true);
+  GameDataHandler::Instance()->IncreaseFireball(5, "Flower");
+  AudioWrapper::Instance()->PlaySFX(SFX::EatFlower);
+  EffectSpawner::Spawn(EFX::EatFlower, transform()->position());
   eng::Destroy(gameObject());
 }
 
 void GodLikeItem::Consume(PlayerController* player) {
-  Links::TransformGod(player, false);
-  Links::PlaySfx(Links::Sfx::EatMushroom);
-  Links::SpawnEfx(Links::Efx::EatGodlike, transform()->position());
+  player->TransformGod(false);
+  AudioWrapper::Instance()->PlaySFX(SFX::EatMushroom);
+  EffectSpawner::Spawn(EFX::EatGodlike, transform()->position());
   eng::Destroy(gameObject());
 }
 
@@ -98,11 +102,11 @@ void MushRoom::Update() {
     const eng::Vec2 dir = _right * _currentDirection;
     const float halfWidth = _boxCollider ? _boxCollider->size().x * 0.5f : 0.5f;
     const eng::Vec2 origin = _rigidbody->position() + dir * halfWidth;
-    if (eng::Physics2D::Raycast(origin, dir, 0.1f, kGroundLayerMask)) _currentDirection = -_currentDirection;
+    if (eng::Physics2D::Raycast(origin, dir, 0.1f, Layers::kGroundMask)) _currentDirection = -_currentDirection;
     _velocity = {_right.x * _currentDirection * velocity, _rigidbody->velocity().y};
     _rigidbody->SetVelocity(_velocity);
   }
-  if (transform()->position().y < kRemoveBelowY) eng::Destroy(gameObject());
+  if (transform()->position().y < Tuning::kFallLineY) eng::Destroy(gameObject());
 }
 
 void MushRoom::OnCollisionEnter2D(const eng::Collision2D& collision) {
@@ -110,9 +114,9 @@ void MushRoom::OnCollisionEnter2D(const eng::Collision2D& collision) {
   PlayerController* player = PlayerOfCollision(collision);
   if (!player) return;
   eng::Destroy(gameObject());
-  Links::Upgrade(player, false);
-  Links::PlaySfx(Links::Sfx::EatMushroom);
-  Links::SpawnEfx(Links::Efx::EatMushRoom, transform()->position());
+  player->Upgrade(false);
+  AudioWrapper::Instance()->PlaySFX(SFX::EatMushroom);
+  EffectSpawner::Spawn(EFX::EatMushRoom, transform()->position());
 }
 
 void Bomb::Awake() {
@@ -134,51 +138,46 @@ void Bomb::OnCollisionEnter2D(const eng::Collision2D& collision) {
 
 void HandItem::OnTriggerEnter2D(eng::Collider2D* other) {
   if (gameObject()->IsDestroyed()) return;
-  PlayerController* player = Links::PlayerOf(other);
+  PlayerController* player = TouchingPlayer(other);
   if (!player) return;
-  Links::Upgrade(player, false);
-  Links::ActiveHand(player, true);
-  Links::PlaySfx(Links::Sfx::EatFlower);
-  Links::SpawnEfx(Links::Efx::PickUpHand, transform()->position());
+  player->Upgrade(false);
+  player->ActiveHand(true);
+  AudioWrapper::Instance()->PlaySFX(SFX::EatFlower);
+  EffectSpawner::Spawn(EFX::PickUpHand, transform()->position());
   eng::Destroy(gameObject());
 }
 
 void MagnetItem::OnTriggerEnter2D(eng::Collider2D* other) {
-  if (gameObject()->IsDestroyed() || !Links::PlayerOf(other)) return;
-  if (!goAds || !goAds->activeInHierarchy()) {
-    ActiveMagnet(other);
-    return;
-  }
-  eng::Ref<MagnetItem> self(this);
-  eng::Ref<eng::Collider2D> toucher(other);
-  Links::ShowRewardedAd("Trigger", [self, toucher] {
-    if (self && toucher) self->ActiveMagnet(toucher.get());
-  });
+  if (gameObject()->IsDestroyed() || !TouchingPlayer(other)) return;
+  // Behind its badge the magnet is the reward of an ad. The game shows no rewarded ads yet, so a
+  // badged magnet stays where it is, as after a failed ad.
+  if (goAds && goAds->activeInHierarchy()) return;
+  ActiveMagnet(other);
 }
 
 void MagnetItem::ActiveMagnet(eng::Collider2D* other) {
-  PlayerController* player = Links::PlayerOf(other);
+  PlayerController* player = TouchingPlayer(other);
   if (!player || gameObject()->IsDestroyed()) return;
-  Links::ActiveMagnet(player, true);
-  Links::SetGroundMovement(player, {0.0f, 0.0f});
-  Links::PlaySfx(Links::Sfx::EatFlower);
-  Links::SpawnEfx(Links::Efx::EatMagnet, transform()->position());
+  player->ActiveMagnet(true);
+  player->SetGroundMovement({0.0f, 0.0f});
+  AudioWrapper::Instance()->PlaySFX(SFX::EatFlower);
+  EffectSpawner::Spawn(EFX::EatMagnet, transform()->position());
   eng::Destroy(gameObject());
 }
 
 void StableCoin::OnTriggerEnter2D(eng::Collider2D* other) {
-  if (!gameObject()->activeSelf() || !Links::PlayerOf(other)) return;
+  if (!gameObject()->activeSelf() || !TouchingPlayer(other)) return;
   gameObject()->SetActive(false);
-  Links::IncreaseCoin(1, "Trigger");
-  Links::SpawnEfx(Links::Efx::PickupCoin, transform()->position());
+  GameDataHandler::Instance()->IncreaseCoin(1, "Trigger");
+  EffectSpawner::Spawn(EFX::PickupCoin, transform()->position());
 }
 
 void StableStar::OnTriggerEnter2D(eng::Collider2D* other) {
-  if (!gameObject()->activeSelf() || !Links::PlayerOf(other)) return;
+  if (!gameObject()->activeSelf() || !TouchingPlayer(other)) return;
   gameObject()->SetActive(false);
-  Links::PlaySfx(Links::Sfx::EatStar);
-  Links::SpawnEfx(Links::Efx::PickupStar, transform()->position());
-  Links::RaiseEatStar(transform()->position());
+  AudioWrapper::Instance()->PlaySFX(SFX::EatStar);
+  EffectSpawner::Spawn(EFX::PickupStar, transform()->position());
+  PlayerController::OnEatStar.Invoke(transform()->position());
 }
 
 }  // namespace Tavro

@@ -3,7 +3,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
-#include "game/world/LevelLinks.h"
+#include "game/controller/PlayerController.h"
 
 namespace Tavro {
 
@@ -15,7 +15,7 @@ void Springy::Awake() {
 
 void Springy::OnHit(PlayerController* playerController) {
   if (_animator) _animator->SetTrigger(_jumpHash);
-  Links::SetGroundMovement(playerController, effectSpeed);
+  if (playerController) playerController->SetGroundMovement(effectSpeed);
 }
 
 }  // namespace Tavro

@@ -6,18 +6,17 @@
 #include "engine/render/CameraRig.h"
 #include "engine/tween/Tweens.h"
 #include "game/controller/PlayerController.h"
-#include "game/world/LevelLinks.h"
 
 namespace Tavro {
 
 void TranportPipe::Transport(PlayerController* playerController) {
   if (_isTransporting || !playerController || !inside) return;
-  eng::GameObject* playerObject = Links::PlayerObject(playerController);
+  eng::GameObject* playerObject = playerController->gameObject();
   if (!playerObject) return;
   eng::Ref<eng::CameraRig> rig(eng::CameraSystem::ActiveRig());
   if (rig) rig->SetEnabled(false);
   _isTransporting = true;
-  Links::KeepingState(playerController, true);
+  playerController->KeepingState(true);
   eng::Transform* player = playerObject->transform();
   eng::Ref<TranportPipe> self(this);
   eng::Ref<eng::GameObject> who(playerObject);
@@ -27,13 +26,14 @@ void TranportPipe::Transport(PlayerController* playerController) {
     PlayerController* pc = who->GetComponent<PlayerController>();
     Pipe* to = self->target.get();
     eng::Transform* t = who->transform();
-    if (to && to->inside) Links::Teleport(pc, to->inside->position());
+    if (pc && to && to->inside) pc->Teleport(to->inside->position());
     if (rig) rig->SetEnabled(true);
     self->_isTransporting = false;
     eng::Tweens::Scale(t, 1.0f, 1.0f);
     const eng::Vec3 exit = to && to->outside ? to->outside->position() : t->position();
     eng::Tweens::Move(t, exit, 1.5f).OnComplete([who] {
-      if (who) Links::KeepingState(who->GetComponent<PlayerController>(), false);
+      if (!who) return;
+      if (PlayerController* out = who->GetComponent<PlayerController>()) out->KeepingState(false);
     });
   });
 }

@@ -1,11 +1,11 @@
 // The shell enemies: withdrawing, resting and sliding shells, the kick delay, shells killing other
 // enemies and turning at walls, the timeout that lets the animal out, and falling out of the level.
-#include "tests/game/world/LevelTestSupport.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "game/enemies/MovingOnGroundMonster.h"
 #include "game/enemies/Snail.h"
 #include "game/enemies/Tortoise.h"
+#include "tests/game/world/LevelTestSupport.h"
 
 namespace Tavro::Testing {
 namespace {
@@ -41,6 +41,37 @@ TEST_F(ShellTest, LandingWithdrawsTheAnimalAndTwoLandingsWithinEightFramesCountA
     eng::Destroy(shell->gameObject());
     Frames(1);
   }
+}
+
+TEST_F(ShellTest, EachAcceptedLandingStepsTheShellRoundItsCycleAndTheFlagsFollowTheState) {
+  struct Step {
+    ShellState state;
+    bool shielded;
+    bool moving;
+    bool canKill;
+  } steps[] = {
+      {ShellState::Resting, true, false, false},  // walking -> withdrawn
+      {ShellState::Sliding, true, true, true},    // resting -> kicked by the landing, deadly at once
+      {ShellState::Resting, true, false, false},  // sliding -> stopped
+      {ShellState::Sliding, true, true, true},
+  };
+  ShellMonster* shell = Shell("Snail", {0, 0, 0});
+  Frames(1);
+  ASSERT_EQ(shell->State(), ShellState::Walking);
+  EXPECT_FALSE(shell->IsShielded());
+  EXPECT_TRUE(shell->CanKillPlayer());
+  for (const Step& step : steps) {
+    SCOPED_TRACE(static_cast<int>(step.state));
+    shell->DeadByJumpOn(nullptr);
+    EXPECT_EQ(shell->State(), step.state);
+    EXPECT_EQ(shell->IsShielded(), step.shielded);
+    EXPECT_EQ(shell->IsMoving(), step.moving);
+    EXPECT_EQ(shell->CanKillPlayer(), step.canKill);
+    Frames(10);  // past the landing guard
+  }
+  shell->DeadByBullet();
+  EXPECT_EQ(shell->State(), ShellState::Sliding);  // dying leaves the state as it was
+  EXPECT_EQ(kills.size(), 1u);
 }
 
 TEST_F(ShellTest, LandedOnShellSlidesAwayFromThePlayerAndLeftWhenLevel) {

@@ -1,11 +1,12 @@
 // The ground monster base and the plain walker: probes, turning, both deaths and the reward paid once.
 #include <cmath>
 
-#include "tests/game/world/LevelTestSupport.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/Layers.h"
 #include "game/enemies/MovingOnGroundMonster.h"
+#include "tests/game/world/LevelTestSupport.h"
 
 namespace Tavro::Testing {
 namespace {
@@ -91,7 +92,7 @@ TEST_F(WalkerTest, ShotWalkerFallsUpsideDownAndIsGoneThreeSecondsLater) {
 
 TEST_F(WalkerTest, WalkerRunOverByShellsDiesAsIfShotWhenStomped) {
   MovingOnGroundMonster* walker = Walker({0, 0, 0});
-  walker->groundLayer = 8 | 64;
+  walker->groundLayer = Layers::kGroundMask | Layers::kEnemyMask;
   walker->DeadByJumpOn(nullptr);
   ASSERT_EQ(kills.size(), 1u);
   EXPECT_NEAR(kills[0].y, 0.0f, 1e-4f);
