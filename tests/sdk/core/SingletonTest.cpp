@@ -44,13 +44,57 @@ struct GoodB : IService {
 };
 }  // namespace
 
-TEST(SceneSingletons, EachHolderFindsCreatesOrReportsItsInstanceAsItsRuleSays) {
+// The missing-instance rule of one holder kind H: what TryInstance() and Instance() do with none,
+// and that a placed one is what every entry point gives.
+template <class H>
+void CheckMissingInstanceRule(const char* holder) {
+  SCOPED_TRACE(holder);
   eng::World world(eng::WorldSettings{1.0 / 60.0});
   Testing::LogCapture log;
-  // Singleton: made on demand with its documented name; the last activated one wins.
-  AudioLike* made = AudioLike::Instance();
-  EXPECT_EQ(made->gameObject()->name, "[Singleton-AudioLike]");
-  EXPECT_EQ(AudioLike::Instance(), made);
+  const std::string miss = std::string("The ") + holder + " is not found (NULL) on scene";
+  const std::string madeName = std::string("[") + holder + "-" + Zorvin::ShortTypeName<H>() + "]";
+
+  // 1. none exists -> TryInstance() gives null, makes nothing and logs nothing
+  EXPECT_EQ(H::TryInstance(), nullptr);
+  EXPECT_FALSE(H::HasInstance());
+  EXPECT_EQ(eng::FindObjectOfType<H>(), nullptr);
+  EXPECT_EQ(log.Count(miss), 0);
+
+  // 2. none exists -> Instance() does what the declaration says, whatever was called before
+  H* got = H::Instance();
+  if constexpr (H::kWhenMissing == WhenMissing::Make) {
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(got->gameObject()->name, madeName);
+    EXPECT_EQ(H::Instance(), got);
+    EXPECT_EQ(H::TryInstance(), got);
+    EXPECT_TRUE(H::HasInstance());
+    EXPECT_EQ(log.Count(miss), 0);
+  } else {
+    EXPECT_EQ(got, nullptr);
+    EXPECT_EQ(log.Count(miss), 1);
+    EXPECT_EQ(eng::FindObjectOfType<H>(), nullptr) << "nothing was made";
+    // 3. one is placed -> every entry point gives it
+    auto* placed = eng::GameObject::Create("placed")->AddComponent<H>();
+    EXPECT_EQ(H::TryInstance(), placed);
+    EXPECT_EQ(H::Instance(), placed);
+    EXPECT_TRUE(H::HasInstance());
+  }
+}
+
+TEST(SceneSingletons, EachHolderFollowsItsDeclaredRuleWhenNoInstanceExists) {
+  static_assert(AudioLike::kWhenMissing == WhenMissing::Make);
+  static_assert(DataLike::kWhenMissing == WhenMissing::Make);
+  static_assert(InputLike::kWhenMissing == WhenMissing::ReportNull);
+  CheckMissingInstanceRule<AudioLike>("Singleton");
+  CheckMissingInstanceRule<DataLike>("PersistentSingleton");
+  CheckMissingInstanceRule<InputLike>("HumbleSingleton");
+}
+
+TEST(SceneSingletons, ActivationDecidesWhichInstanceIsKept) {
+  eng::World world(eng::WorldSettings{1.0 / 60.0});
+  // Singleton: the last activated one wins.
+  auto* first = eng::GameObject::Create("first")->AddComponent<AudioLike>();
+  EXPECT_EQ(AudioLike::Instance(), first);
   auto* second = eng::GameObject::Create("second")->AddComponent<AudioLike>();
   EXPECT_EQ(AudioLike::Instance(), second);
 
@@ -62,12 +106,6 @@ TEST(SceneSingletons, EachHolderFindsCreatesOrReportsItsInstanceAsItsRuleSays) {
   world.Tick();
   EXPECT_EQ(late.get(), nullptr);
   EXPECT_EQ(DataLike::Instance(), firstData);
-
-  // HumbleSingleton: never creates; reports the miss.
-  EXPECT_EQ(InputLike::Instance(), nullptr);
-  EXPECT_EQ(log.Count("The HumbleSingleton is not found (NULL) on scene"), 1);
-  auto* input = eng::GameObject::Create("input")->AddComponent<InputLike>();
-  EXPECT_EQ(InputLike::Instance(), input);
 
   // ZMonoSingleton: lives on the SDK host object.
   HostLike* host = HostLike::Instance();
