@@ -18,6 +18,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/res/Prefab.h"
+#include "game/Tuning.h"
 
 namespace Tavro {
 
@@ -74,8 +75,8 @@ class PlayerController : public eng::Component {
   eng::Ref<eng::GameObject> godlikeFX;
   /// Mushroom dropped by the mushroom booster.
   std::shared_ptr<eng::Prefab> mushroom;
-  /// World height below which the player dies.
-  float limitFallingY = -13.0f;
+  /// World height below which the player dies (the level's fall line).
+  float limitFallingY = Tuning::kFallLineY;
   /// Horizontal speed factor and animation speed while invincible.
   float powerUpSpeed = 2.0f;
   eng::Ref<HandEquipment> handEquipment;
