@@ -25,6 +25,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
   cli.add_option("--screenshot", o.screenshot, "render the last frame to FILE.png");
   cli.add_option("--seed", o.seed, "seed of the random source");
   cli.add_flag("--realtime", o.realtime, "pace a headless run at wall-clock speed");
+  cli.add_flag("--stats", o.stats, "print frame, CPU and memory figures at exit (one tavro-stats line)");
   cli.add_option("--analytics-url", o.analyticsUrl, "analytics endpoint base address");
   cli.add_option("--config-url", o.configUrl, "config gateway base address");
   cli.add_option("--app-version", o.appVersion, "override the application version (X.Y.Z)")
@@ -41,9 +42,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     exitCode = 0;
     return std::nullopt;
   } catch (const CLI::ParseError& e) {
-    std::fprintf(stderr, "tavro: %s\nusage: tavro [--headless] [--data-dir DIR] [--scene NAME | --level N | --map FILE.tmj] "
-                         "[--frames N | --seconds S] [--input FILE] [--dump FILE] [--screenshot FILE.png] [--seed N] "
-                         "[--realtime] [--analytics-url URL] [--config-url URL] [--app-version X.Y.Z]\n",
+    std::fprintf(stderr,
+                 "tavro: %s\nusage: tavro [--headless] [--data-dir DIR] [--scene NAME | --level N | --map FILE.tmj] "
+                 "[--frames N | --seconds S] [--input FILE] [--dump FILE] [--screenshot FILE.png] [--seed N] "
+                 "[--realtime] [--stats] [--analytics-url URL] [--config-url URL] [--app-version X.Y.Z]\n",
                  e.what());
     exitCode = 2;
     return std::nullopt;

@@ -1,6 +1,9 @@
 // The program's life: boot stages, the frame loop with scripted input, dump, screenshot, quit.
 #include "app/Program.h"
 
+#include <sys/resource.h>
+#include <time.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +11,7 @@
 
 #include "app/Dump.h"
 #include "app/InputScript.h"
+#include "app/ProcessClock.h"
 #include "app/ScriptPlayer.h"
 #include "app/Window.h"
 #include "engine/core/Core.h"
@@ -41,6 +45,40 @@ void FillHeadlessFacts(const Options& o) {
   p.screenDpi = 96.0f;
   p.systemLanguage = "English";
   p.deviceModel = "Headless";
+}
+
+double ProcessCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+double PeakResidentMB() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+// One line for benchmarks: what the run presented (windowed) or ran (headless), and what it cost.
+void PrintStats(const FrameStats* windowed, long long headlessFrames, double loopCpuSeconds) {
+  const double cpu = ProcessCpuSeconds();
+  const double wall = MillisecondsSinceProcessStart() / 1000.0;
+  if (windowed) {
+    const FrameStats& f = *windowed;
+    const double fps = f.steadySeconds > 0 ? static_cast<double>(f.steadyFrames) / f.steadySeconds : 0.0;
+    std::printf(
+        "tavro-stats: frames=%lld steady_frames=%lld steady_seconds=%.2f fps=%.1f worst_ms=%.1f "
+        "first_frame_ms=%.0f cpu_s=%.2f wall_s=%.2f cores=%.2f maxrss_mb=%.0f\n",
+        f.frames, f.steadyFrames, f.steadySeconds, fps, f.worstMs, f.firstFrameMs, cpu, wall,
+        wall > 0 ? cpu / wall : 0.0, PeakResidentMB());
+  } else {
+    std::printf(
+        "tavro-stats: frames=%lld loop_cpu_s=%.3f cpu_per_frame_us=%.1f cpu_s=%.2f wall_s=%.2f maxrss_mb=%.0f\n",
+        headlessFrames, loopCpuSeconds,
+        headlessFrames > 0 ? loopCpuSeconds * 1e6 / static_cast<double>(headlessFrames) : 0.0, cpu, wall,
+        PeakResidentMB());
+  }
+  std::fflush(stdout);
 }
 
 }  // namespace
@@ -105,7 +143,15 @@ int RunProgram(const Options& o) {
     }
 
     if (windowed) {
-      const int code = RunWindowed(world, o);
+      // The script plays on the run's own clock: real frame times, so its seconds are wall seconds.
+      ScriptPlayer player(std::move(script), kHeadlessFrameTime);
+      ConnectScriptToUI(player);
+      FrameHook beforeFrame = [&](long long nextFrame, double& seconds) {
+        return player.DeliverDue(world, nextFrame, seconds) && !player.paused();
+      };
+      FrameStats figures;
+      const int code = RunWindowed(world, o, beforeFrame, &figures);
+      if (o.stats) PrintStats(&figures, 0, 0);
       if (!o.dump.empty()) WriteDump(o.dump);
       world.SendApplicationQuit();
       world.DestroyAllObjects();
@@ -116,10 +162,12 @@ int RunProgram(const Options& o) {
     ScriptPlayer player(std::move(script), kHeadlessFrameTime);
     ConnectScriptToUI(player);
     double limitSeconds = o.seconds ? *o.seconds : kDefaultHeadlessSeconds;
-    if (!o.seconds && !o.frames && player.LastEventTime() + 1.0 > limitSeconds) limitSeconds = player.LastEventTime() + 1.0;
+    if (!o.seconds && !o.frames && player.LastEventTime() + 1.0 > limitSeconds)
+      limitSeconds = player.LastEventTime() + 1.0;
     double scriptTime = 0;
     long long frame = 0;
     auto wallStart = std::chrono::steady_clock::now();
+    const double loopCpuStart = ProcessCpuSeconds();
     for (;;) {
       if (o.frames ? frame >= *o.frames : scriptTime >= limitSeconds - 1e-9) break;
       if (!player.DeliverDue(world, frame + 1, scriptTime)) break;
@@ -133,6 +181,7 @@ int RunProgram(const Options& o) {
                                                       std::chrono::duration<double>(scriptTime)));
       }
     }
+    if (o.stats) PrintStats(nullptr, frame, ProcessCpuSeconds() - loopCpuStart);
     if (!o.screenshot.empty() && !RenderScreenshot(world, o.screenshot)) {
       std::fprintf(stderr, "tavro: could not render a screenshot to %s\n", o.screenshot.c_str());
       return 1;

@@ -3,10 +3,14 @@
 // Depends on SDL2 (+ mixer, ttf, image), the engine and app/Window.h.
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
+#include "app/ProcessClock.h"
 #include "app/Window.h"
 #include "app/sdl/GamepadHaptics.h"
 #include "app/sdl/InputRouter.h"
@@ -18,6 +22,7 @@
 #include "engine/audio/Haptics.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UISystem.h"
@@ -68,7 +73,8 @@ void FillWindowFacts(SDL_Window* window, SDL_Renderer* renderer) {
 int DisplayRefreshRate(SDL_Window* window) {
   SDL_DisplayMode mode;
   int display = SDL_GetWindowDisplayIndex(window);
-  if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+  if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
+    return mode.refresh_rate;
   return 60;
 }
 
@@ -99,7 +105,7 @@ bool RenderScreenshot(eng::World& world, const std::string& path) {
   return true;
 }
 
-int RunWindowed(eng::World& world, const Options& options) {
+int RunWindowed(eng::World& world, const Options& options, const FrameHook& beforeFrame, FrameStats* stats) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
     std::fprintf(stderr, "tavro: cannot start SDL video: %s\n", SDL_GetError());
     return 1;
@@ -155,6 +161,13 @@ int RunWindowed(eng::World& world, const Options& options) {
     // --frames / --seconds end a windowed run too (e.g. to take a screenshot under Xvfb).
     long long framesRun = 0;
     double secondsRun = 0;
+    FrameStats figures;
+    const eng::Scene* sceneOfFrames = eng::SceneManager::GetActiveScene();
+    Uint64 lastPresent = 0, steadySince = 0;
+    bool steady = false;
+    // Frames are paced to absolute deadlines, so the rate holds on average even though each sleep
+    // ends a little late.
+    Uint64 deadline = 0;
     while (running) {
       if (eng::UISystem* ui = eng::UISystem::Current()) router.SetPointerSpace(ui->screenSize().x, ui->screenSize().y);
       SDL_Event e;
@@ -215,6 +228,7 @@ int RunWindowed(eng::World& world, const Options& options) {
         SDL_WaitEventTimeout(nullptr, 100);
         continue;
       }
+      if (beforeFrame && !beforeFrame(framesRun + 1, secondsRun)) break;
       Uint64 now = SDL_GetPerformanceCounter();
       double dt = static_cast<double>(now - last) / freq;
       last = now;
@@ -222,18 +236,44 @@ int RunWindowed(eng::World& world, const Options& options) {
       if (eng::Application::quitRequested()) break;
       draw.Draw(render->drawList(), box);
       SDL_RenderPresent(renderer);
+      const Uint64 presented = SDL_GetPerformanceCounter();
+      if (figures.frames++ == 0) figures.firstFrameMs = MillisecondsSinceProcessStart();
+      if (const eng::Scene* scene = eng::SceneManager::GetActiveScene(); scene != sceneOfFrames) {
+        // A scene was loaded in this frame: the figures start again with the next frame.
+        sceneOfFrames = scene;
+        steady = false;
+      } else if (!steady) {
+        steady = true;
+        steadySince = presented;
+        figures.steadyFrames = 0;
+        figures.worstMs = 0;
+      } else {
+        ++figures.steadyFrames;
+        figures.worstMs = std::max(figures.worstMs, static_cast<double>(presented - lastPresent) * 1000.0 / freq);
+        figures.steadySeconds = static_cast<double>(presented - steadySince) / freq;
+      }
+      lastPresent = presented;
       ++framesRun;
       secondsRun += dt;
-      if ((options.frames && framesRun >= *options.frames) || (options.seconds && secondsRun >= *options.seconds)) break;
+      if ((options.frames && framesRun >= *options.frames) || (options.seconds && secondsRun >= *options.seconds))
+        break;
       // Without vsync (software renderer) pace to the target rate, else to the display's.
       int fps = eng::Application::targetFrameRate();
       if (!vsync || fps > 0) {
         if (fps <= 0) fps = DisplayRefreshRate(window);
-        double frame = 1.0 / fps;
-        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-        if (spent < frame) SDL_Delay(static_cast<Uint32>((frame - spent) * 1000.0));
+        const Uint64 frame = static_cast<Uint64>(freq / fps);
+        const Uint64 after = SDL_GetPerformanceCounter();
+        // A frame that ran over by more than a frame starts a new schedule instead of rushing to catch up.
+        deadline = (deadline == 0 || after > deadline + frame) ? after + frame - std::min(frame, after - now)
+                                                               : deadline + frame;
+        if (after < deadline)
+          std::this_thread::sleep_for(
+              std::chrono::nanoseconds(static_cast<long long>(static_cast<double>(deadline - after) * 1e9 / freq)));
+      } else {
+        deadline = 0;
       }
     }
+    if (stats) *stats = figures;
   }
   int code = 0;
   if (!options.screenshot.empty() && !RenderScreenshot(world, options.screenshot)) {
