@@ -4,12 +4,12 @@
 #include "engine/core/Application.h"
 #include "engine/core/Diagnostics.h"
 #include "engine/res/ComponentRegistry.h"
+#include "game/ui/GameInit.h"
 #include "game/ui/feedback/AudioHandler.h"
 #include "game/ui/feedback/AudioWrapper.h"
 #include "game/ui/feedback/EffectSpawner.h"
 #include "game/ui/feedback/FloatingText.h"
 #include "game/ui/feedback/FlyResource.h"
-#include "game/ui/GameInit.h"
 #include "game/ui/feedback/ResourceFlyManager.h"
 
 namespace Tavro {
