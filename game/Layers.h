@@ -1,6 +1,6 @@
 // Layers: the physics layers the game's objects sit on and the masks its queries use. Every layer or
-// mask number in the game comes from here; levels and prefabs set the same numbers by name (see
-// docs/game-facts.md).
+// mask number in the game's code comes from here; prefabs and maps write the same numbers (their
+// "layer" key, and mask fields as numbers), as the table in docs/game-facts.md lists them.
 #pragma once
 
 namespace Tavro::Layers {
@@ -16,7 +16,8 @@ inline constexpr int kWater = 4;
 inline constexpr int kEnemy = 6;
 /// The player; a blinking player stops colliding with kEnemy for the blink.
 inline constexpr int kPlayer = 7;
-/// Coins placed in the level, which the magnet pulls.
+/// Coins placed in the level, which the magnet pulls; its mask is also the default of the shells'
+/// `playerLayer` (levels set that field to the player's mask).
 inline constexpr int kPlacedCoin = 8;
 
 inline constexpr int kGroundMask = Mask(kGround);

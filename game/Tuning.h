@@ -1,7 +1,7 @@
 // Tuning: the shared numbers of the game's rules that more than one kind relies on: the fall line,
-// the kill feedback and the knocked-out body. A value used by one kind only stays with that kind (a
-// field with its default, or a constant in its source); one used by two kinds lives here, once, with
-// its unit (see docs/game-facts.md).
+// the kill feedback, the knocked-out body, the invincibility lengths. A value used by one kind only stays with that
+// kind (a field with its default, or a constant in its source); one used by two kinds lives here, once, with its unit
+// (see docs/game-facts.md).
 #pragma once
 
 namespace Tavro::Tuning {
@@ -21,6 +21,10 @@ inline constexpr float kFlattenSeconds = 0.2f;
 /// launch speed, units/s.
 inline constexpr float kKnockedOutGravityScale = 2.0f;
 inline constexpr float kKnockedOutRiseSpeed = 10.0f;
+
+/// Seconds of invincibility: a star or a gift, and the ad reward.
+inline constexpr int kGodlikeSeconds = 25;
+inline constexpr int kGodlikeAdsSeconds = 15;
 
 /// Value of the walkers' float animation parameter "Move" while they walk.
 inline constexpr float kWalkAnimationSpeed = 10.0f;

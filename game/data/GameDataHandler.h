@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Event.h"
+#include "game/Tuning.h"
 #include "game/data/GameProgress.h"
 #include "game/data/GameRecords.h"
 #include "game/data/LeaderBoardData.h"
@@ -19,12 +20,13 @@ namespace Tavro {
 /// listeners synchronously.
 class GameDataHandler : public Essentials::Scripts::Tools::PersistentSingleton<GameDataHandler> {
  public:
-  static constexpr int MAX_LEVEL = 80;
+  /// Number of levels (the saved progress's count).
+  static constexpr int MAX_LEVEL = GameProgress::kMaxLevel;
   static constexpr int COIN_MODIFIER = 15;
-  /// Seconds.
-  static constexpr int GODLIKE_DURATION = 25;
-  /// Seconds.
-  static constexpr int GODLIKE_DURATION_ADS = 15;
+  /// Seconds of invincibility of a star or gift.
+  static constexpr int GODLIKE_DURATION = Tuning::kGodlikeSeconds;
+  /// Seconds of invincibility of the ad reward.
+  static constexpr int GODLIKE_DURATION_ADS = Tuning::kGodlikeAdsSeconds;
   static constexpr int COIN_PER_ADS = 50;
   static constexpr int FIREBALL_PER_ADS = 5;
 
