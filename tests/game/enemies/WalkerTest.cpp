@@ -5,6 +5,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/Layers.h"
+#include "game/controller/PhysicHelper.h"
 #include "game/enemies/MovingOnGroundMonster.h"
 #include "tests/game/world/LevelTestSupport.h"
 
@@ -15,6 +16,23 @@ class WalkerTest : public LevelTest {
  protected:
   MovingOnGroundMonster* Walker(eng::Vec3 feet) { return Place("Walker", feet)->GetComponent<MovingOnGroundMonster>(); }
 };
+
+TEST_F(WalkerTest, EnemyOfAColliderIsFoundThroughTheRegistryAndForEnemiesMadeAfterIt) {
+  Solid("floor", {0, -0.5f}, {20, 1});
+  eng::GameObject* ground = Solid("block", {5, 0.5f}, {1, 1});
+  MovingOnGroundMonster* before = Walker({-2, 0, 0});
+  // Without a level registry the collider's own object answers.
+  EXPECT_EQ(AGroundMonster::FromCollider(before->BoxCollider()), before);
+  eng::GameObject::Create("registry")->AddComponent<PhysicHelper>();
+  Frames(1);
+  ASSERT_TRUE(PhysicHelper::HasInstance());
+  MovingOnGroundMonster* after = Walker({2, 0, 0});
+  Frames(1);
+  EXPECT_EQ(AGroundMonster::FromCollider(before->BoxCollider()), before);
+  EXPECT_EQ(AGroundMonster::FromCollider(after->BoxCollider()), after);  // not in the registry
+  EXPECT_EQ(AGroundMonster::FromCollider(ground->GetComponent<eng::BoxCollider2D>()), nullptr);
+  EXPECT_EQ(AGroundMonster::FromCollider(nullptr), nullptr);
+}
 
 TEST_F(WalkerTest, WalksAtOneUnitPerSecondAndTurnsAtAWall) {
   Solid("floor", {0, -0.5f}, {20, 1});
