@@ -75,7 +75,12 @@ class PhysicsSystem final : public EngineSystem {
   /// The Box2D world (for debug drawing); do not create or destroy bodies in it.
   b2World* box2dWorld() const { return _world.get(); }
 
+ private:
+  friend class Collider2D;
+  friend class Rigidbody2D;
+
   // ---- called by the components ----
+  /// Adds an enabled collider to the simulation (attached to its nearest body at the next sync).
   void Register(Collider2D* collider);
   /// Ends the collider's overlaps and contacts (exit callbacks, delivered at once unless a step or a
   /// delivery is running) and removes it from the simulation. `deliver` false (used by destructors)
@@ -92,7 +97,6 @@ class PhysicsSystem final : public EngineSystem {
   /// A body's type, mass or rotation lock changed: recomputes its mass.
   void ApplyMass(Rigidbody2D* body);
 
- private:
   class ContactListener;
   class ContactFilter;
   friend class ContactListener;
@@ -106,7 +110,7 @@ class PhysicsSystem final : public EngineSystem {
     Ref<Rigidbody2D> bodyA, bodyB;  // bodies at the time of the event (receivers)
     int pointCount = 0;
     std::array<Vec2, 2> points{};
-    Vec2 normal{};       // from a towards b
+    Vec2 normal{};  // from a towards b
     Vec2 velocityA{}, velocityB{};
   };
   struct TriggerPair {
@@ -155,11 +159,11 @@ class PhysicsSystem final : public EngineSystem {
     Collider2D* collider = nullptr;
     const Transform* transform = nullptr;
     const GameObject* gameObject = nullptr;
-    std::uint64_t version = 0;  // chain version at the last sync
+    std::uint64_t version = 0;          // chain version at the last sync
     const Transform* parent = nullptr;  // parent at the last sync (re-parenting check)
-    std::uint32_t state = 0;    // object state version at the last sync
-    bool followsBody = false;   // on its body's own transform: moves are the body's business
-    bool dirty = true;          // shape, offset or trigger flag changed
+    std::uint32_t state = 0;            // object state version at the last sync
+    bool followsBody = false;           // on its body's own transform: moves are the body's business
+    bool dirty = true;                  // shape, offset or trigger flag changed
   };
   std::vector<Collider2D*> _colliders;  // registration order, same index as _sync
   std::vector<SyncEntry> _sync;
@@ -167,7 +171,7 @@ class PhysicsSystem final : public EngineSystem {
   // reshaped since the last sync.
   std::uint64_t _syncedAtChange = ~0ull;
   bool _queryDirty = true;
-  std::vector<Rigidbody2D*> _bodies;     // registration order
+  std::vector<Rigidbody2D*> _bodies;  // registration order
   std::array<std::uint32_t, 32> _collisionMask{};
   std::vector<TriggerPair> _triggerPairs;  // sorted
   std::vector<TriggerPair> _scratchPairs;

@@ -50,12 +50,14 @@ class CameraRig : public Component {
   /// Shakes the view for `duration` seconds with `strength` world units, fading out.
   void Shake(float duration, float strength);
 
-  /// Moves `camera` one frame of `dt` seconds towards this rig's target (called by the system).
-  void UpdateCamera(Camera& camera, float dt);
   /// The position the camera aims for given its current centre (dead zone, offset, bounds).
   Vec2 DesiredPosition(const Camera& camera, Vec2 current) const;
 
  private:
+  friend class CameraSystem;
+  /// Moves `camera` one frame of `dt` seconds towards this rig's target (CameraSystem, after Update).
+  void UpdateCamera(Camera& camera, float dt);
+
   bool _following = true;
   bool _snap = true;
   float _shakeTime = 0.0f, _shakeDuration = 0.0f, _shakeStrength = 0.0f;

@@ -76,17 +76,18 @@ class RectTransform : public Component {
   /// The RectTransform of an object, or nullptr.
   static RectTransform* Of(const GameObject* go);
 
-  /// Internal: set by Canvas on its root object (size and placement follow the screen).
-  void SetCanvasRootGeometry(Vec2 screenSize, float scale);
-  /// Records an anchoredPosition from an asset, applied once every field of the tree is set (at Awake or
-  /// at the first use of the rect, whichever comes first), so field order in a file does not matter.
-  void SetAnchoredPositionDeferred(Vec2 v);
-
   void Awake() override;
   void OnEnable() override;
 
  private:
+  friend class Canvas;
   friend void RegisterUIComponents();
+  /// Set by Canvas on its root object: the rect is `screenSize` (pixels) divided by `scale`, placed on
+  /// the screen (size and placement follow the screen).
+  void SetCanvasRootGeometry(Vec2 screenSize, float scale);
+  /// Records an anchoredPosition from an asset, applied once every field of the tree is set (at Awake or
+  /// at the first use of the rect, whichever comes first), so field order in a file does not matter.
+  void SetAnchoredPositionDeferred(Vec2 v);
   void ResolvePending() const;
   template <class Fn>
   void ChangeLayout(Fn&& change);
