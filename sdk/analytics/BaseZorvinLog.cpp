@@ -54,29 +54,6 @@ BaseZorvinLog::BaseZorvinLog() {
   activeDays = ZPlayerInfoRepo::ActiveDays();
 }
 
-void BaseZorvinLog::AppendFields(Json& map) const {
-  PutField(map, {"appVersion$"}, appVersion);
-  PutField(map, {"abTestingValue$", true}, abTestingValue);
-  PutField(map, {"abTestingVariable$", true}, abTestingVariable);
-  PutField(map, {"retentionDay$"}, retentionDay);
-  PutField(map, {"level$"}, level);
-  PutField(map, {"sessionId"}, sessionId);
-  PutField(map, {"sessionUid"}, sessionUid);
-  PutField(map, {"inAppCount"}, inAppCount);
-  PutField(map, {"adCount"}, adCount);
-  PutField(map, {"interAdCount"}, interAdCount);
-  PutField(map, {"rewardAdCount"}, rewardAdCount);
-  PutField(map, {"uuid"}, uuid);
-  PutField(map, {"inAppLtv"}, inAppLtv);
-  PutField(map, {"maxInApp"}, maxInApp);
-  PutField(map, {"ltvIsoCurrencyCode"}, ltvIsoCurrencyCode);
-  PutField(map, {"adLtv", true}, adLtv);
-  PutField(map, {"sessionsSum"}, sessionsSum);
-  PutField(map, {"activeDays"}, activeDays);
-  PutField(map, {"apiId"}, apiId);
-  PlainLog::AppendFields(map);
-}
-
 std::string BaseZorvinLog::LocalMidnightUtcDate(std::chrono::year_month_day localDate) {
   using namespace std::chrono;
   const sys_seconds asUtc{sys_days(localDate).time_since_epoch()};
@@ -141,9 +118,9 @@ T BaseZorvinLog::CheckNonNegative(T value, std::string_view fieldName) const {
   if (!kind.empty() && kind.front() == 'Z') kind.erase(0, 1);
   std::ostringstream shown;
   shown << value;
-  AnalyticLogger::Instance().Error(fmt::format(
-      "Dwh Log invalid field: the value of field {0} of {1} must be non-negative, input value '{2}'", fieldName,
-      kind, shown.str()));
+  AnalyticLogger::Instance().Error(
+      fmt::format("Dwh Log invalid field: the value of field {0} of {1} must be non-negative, input value '{2}'",
+                  fieldName, kind, shown.str()));
   return T{0};
 }
 
@@ -158,54 +135,8 @@ double BaseZorvinLog::CheckNumberNonNegative(double value, std::string_view fiel
 }
 
 std::int32_t BaseZorvinLog::GetApiId() const {
-  return ZDataPool::Instance().Compute<std::int32_t>(
-      Event() + "app_id", [](bool present, std::int32_t n) { return present ? n + 1 : 0; });
-}
-
-void BaseZorvinLog::WriteStored(Json& stored) const {
-  stored["appVersion"] = appVersion;
-  stored["abTestingValue"] = abTestingValue;
-  stored["abTestingVariable"] = abTestingVariable;
-  stored["retentionDay"] = retentionDay;
-  stored["level"] = level;
-  stored["sessionId"] = sessionId;
-  stored["sessionUid"] = sessionUid;
-  stored["inAppCount"] = inAppCount;
-  stored["adCount"] = adCount;
-  stored["interAdCount"] = interAdCount;
-  stored["rewardAdCount"] = rewardAdCount;
-  stored["uuid"] = uuid;
-  stored["inAppLtv"] = inAppLtv;
-  stored["maxInApp"] = maxInApp;
-  stored["ltvIsoCurrencyCode"] = ltvIsoCurrencyCode;
-  stored["adLtv"] = adLtv;
-  stored["sessionsSum"] = sessionsSum;
-  stored["activeDays"] = activeDays;
-  stored["apiId"] = apiId;
-  PlainLog::WriteStored(stored);
-}
-
-void BaseZorvinLog::ReadStored(const Json& stored) {
-  ReadStoredField(stored, "appVersion", appVersion);
-  ReadStoredField(stored, "abTestingValue", abTestingValue);
-  ReadStoredField(stored, "abTestingVariable", abTestingVariable);
-  ReadStoredField(stored, "retentionDay", retentionDay);
-  ReadStoredField(stored, "level", level);
-  ReadStoredField(stored, "sessionId", sessionId);
-  ReadStoredField(stored, "sessionUid", sessionUid);
-  ReadStoredField(stored, "inAppCount", inAppCount);
-  ReadStoredField(stored, "adCount", adCount);
-  ReadStoredField(stored, "interAdCount", interAdCount);
-  ReadStoredField(stored, "rewardAdCount", rewardAdCount);
-  ReadStoredField(stored, "uuid", uuid);
-  ReadStoredField(stored, "inAppLtv", inAppLtv);
-  ReadStoredField(stored, "maxInApp", maxInApp);
-  ReadStoredField(stored, "ltvIsoCurrencyCode", ltvIsoCurrencyCode);
-  ReadStoredField(stored, "adLtv", adLtv);
-  ReadStoredField(stored, "sessionsSum", sessionsSum);
-  ReadStoredField(stored, "activeDays", activeDays);
-  ReadStoredField(stored, "apiId", apiId);
-  PlainLog::ReadStored(stored);
+  return ZDataPool::Instance().Compute<std::int32_t>(Event() + "app_id",
+                                                     [](bool present, std::int32_t n) { return present ? n + 1 : 0; });
 }
 
 std::string ParamText(const std::optional<std::int32_t>& value) {

@@ -15,7 +15,7 @@
 namespace Zorvin {
 
 /// Base of the predefined message kinds. Construction reads the repositories; the caller's thread.
-class BaseZorvinLog : public PlainLog {
+class BaseZorvinLog : public LogKind<BaseZorvinLog, PlainLog> {
  public:
   /// Fills the common fields from the repositories (apiId is set by each kind at the end of its own
   /// construction, through GetApiId()).
@@ -58,10 +58,29 @@ class BaseZorvinLog : public PlainLog {
   /// "yyyy-MM-dd" of the UTC date of a local calendar date's midnight.
   static std::string LocalMidnightUtcDate(std::chrono::year_month_day localDate);
 
- protected:
-  void AppendFields(Json& map) const override;
-  void WriteStored(Json& stored) const override;
-  void ReadStored(const Json& stored) override;
+  /// The common fields in map order (see LogKind); each kind's own come before them.
+  template <class Self, class Visit>
+  static void Fields(Self& self, Visit&& visit) {
+    visit(LogField{.key = "appVersion$"}, self.appVersion);
+    visit(LogField{.key = "abTestingValue$", .removeIfNull = true}, self.abTestingValue);
+    visit(LogField{.key = "abTestingVariable$", .removeIfNull = true}, self.abTestingVariable);
+    visit(LogField{.key = "retentionDay$"}, self.retentionDay);
+    visit(LogField{.key = "level$"}, self.level);
+    visit(LogField{.key = "sessionId"}, self.sessionId);
+    visit(LogField{.key = "sessionUid"}, self.sessionUid);
+    visit(LogField{.key = "inAppCount"}, self.inAppCount);
+    visit(LogField{.key = "adCount"}, self.adCount);
+    visit(LogField{.key = "interAdCount"}, self.interAdCount);
+    visit(LogField{.key = "rewardAdCount"}, self.rewardAdCount);
+    visit(LogField{.key = "uuid"}, self.uuid);
+    visit(LogField{.key = "inAppLtv"}, self.inAppLtv);
+    visit(LogField{.key = "maxInApp"}, self.maxInApp);
+    visit(LogField{.key = "ltvIsoCurrencyCode"}, self.ltvIsoCurrencyCode);
+    visit(LogField{.key = "adLtv", .removeIfNull = true}, self.adLtv);
+    visit(LogField{.key = "sessionsSum"}, self.sessionsSum);
+    visit(LogField{.key = "activeDays"}, self.activeDays);
+    visit(LogField{.key = "apiId"}, self.apiId);
+  }
 
  private:
   template <class T>

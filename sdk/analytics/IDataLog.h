@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "sdk/core/Data/JsonUtil.h"
 
@@ -79,5 +81,60 @@ void ReadStoredField(const Json& stored, const char* name, T& field) {
     throw JsonReadException(std::string("field \"") + name + "\": " + e.what());
   }
 }
+
+/// One field of a message kind, as its kind's field list names it: `key` is its map key (with the
+/// warehouse's "$" marks), `stored` its member name in the stored form of unsent messages (when
+/// empty: the key without its trailing "$" marks), and a null value is left out of the map when
+/// `removeIfNull`. Enumerations travel as their numbers.
+struct LogField {
+  std::string_view key;
+  std::string_view stored = {};
+  bool removeIfNull = false;
+  std::string StoredName() const {
+    std::string_view name = stored.empty() ? key.substr(0, key.find_last_not_of('$') + 1) : stored;
+    return std::string(name);
+  }
+};
+
+namespace detail {
+template <class T>
+auto FieldValue(const T& value) {
+  if constexpr (std::is_enum_v<T>)
+    return static_cast<std::int32_t>(value);
+  else
+    return value;
+}
+}  // namespace detail
+
+/// The three uses of a kind's field list: building the map, writing and reading the stored form.
+struct FieldMapWriter {
+  Json& map;
+  template <class T>
+  void operator()(const LogField& field, const T& value) const {
+    const std::string key(field.key);
+    PutField(map, ZKeyAttribute{key.c_str(), field.removeIfNull}, detail::FieldValue(value));
+  }
+};
+struct FieldStoredWriter {
+  Json& stored;
+  template <class T>
+  void operator()(const LogField& field, const T& value) const {
+    stored[field.StoredName()] = detail::FieldValue(value);
+  }
+};
+struct FieldStoredReader {
+  const Json& stored;
+  template <class T>
+  void operator()(const LogField& field, T& value) const {
+    const std::string name = field.StoredName();
+    if constexpr (std::is_enum_v<T>) {
+      std::int32_t number = static_cast<std::int32_t>(value);
+      ReadStoredField(stored, name.c_str(), number);
+      value = static_cast<T>(number);
+    } else {
+      ReadStoredField(stored, name.c_str(), value);
+    }
+  }
+};
 
 }  // namespace Zorvin

@@ -43,6 +43,26 @@ class PlainLog : public IDataLog, public std::enable_shared_from_this<PlainLog> 
   virtual void ReadStored(const Json& stored);
 };
 
+/// A message kind whose fields are listed once, in map order, by `static void Kind::Fields(Self& self,
+/// Visit&& visit)` calling `visit(LogField{...}, self.member)` per field: the map, the stored form and
+/// its reading all come from that list, the kind's own fields first and then its base's.
+template <class Kind, class Base>
+class LogKind : public Base {
+ protected:
+  void AppendFields(Json& map) const override {
+    Kind::Fields(static_cast<const Kind&>(*this), FieldMapWriter{map});
+    Base::AppendFields(map);
+  }
+  void WriteStored(Json& stored) const override {
+    Kind::Fields(static_cast<const Kind&>(*this), FieldStoredWriter{stored});
+    Base::WriteStored(stored);
+  }
+  void ReadStored(const Json& stored) override {
+    Kind::Fields(static_cast<Kind&>(*this), FieldStoredReader{stored});
+    Base::ReadStored(stored);
+  }
+};
+
 /// The stored form of a message held as IDataLog: "$type" first, then its fields.
 template <class BasicJson>
 void to_json(BasicJson& j, const PlainLog& log) {

@@ -22,38 +22,13 @@ ZPropertyLog::ZPropertyLog(std::string pName_, std::string pValue_, std::int32_t
   apiId = GetApiId();
 }
 
-void ZPropertyLog::AppendFields(Json& map) const {
-  PutField(map, {"pName$"}, pName);
-  PutField(map, {"pValue$"}, pValue);
-  PutField(map, {"priority"}, priority);
-  PutField(map, {"currentLevel", true}, currentLevel);
-  BaseZorvinLog::AppendFields(map);
-}
-
-void ZPropertyLog::WriteStored(Json& stored) const {
-  stored["pName"] = pName;
-  stored["pValue"] = pValue;
-  stored["priority"] = priority;
-  stored["currentLevel"] = currentLevel;
-  BaseZorvinLog::WriteStored(stored);
-}
-
-void ZPropertyLog::ReadStored(const Json& stored) {
-  ReadStoredField(stored, "pName", pName);
-  ReadStoredField(stored, "pValue", pValue);
-  ReadStoredField(stored, "priority", priority);
-  ReadStoredField(stored, "currentLevel", currentLevel);
-  BaseZorvinLog::ReadStored(stored);
-}
-
 // ---- ZResourceLog
 
 ZResourceLog::ZResourceLog() { apiId = GetApiId(); }
 
 ZResourceLog::ZResourceLog(FlowType flowType_, std::string itemType_, std::string currency_, std::string itemId_,
                            std::int64_t amount_, std::optional<std::int32_t> currentLevel_) {
-  LogParams({ToString(flowType_), itemType_, currency_, itemId_,
-             ParamText(amount_), ParamText(currentLevel_)});
+  LogParams({ToString(flowType_), itemType_, currency_, itemId_, ParamText(amount_), ParamText(currentLevel_)});
   flowType = flowType_;
   itemType = std::move(itemType_);
   currency = std::move(currency_);
@@ -61,38 +36,6 @@ ZResourceLog::ZResourceLog(FlowType flowType_, std::string itemType_, std::strin
   amount = CheckNumberNonNegative(amount_, "amount");
   currentLevel = currentLevel_;
   apiId = GetApiId();
-}
-
-void ZResourceLog::AppendFields(Json& map) const {
-  PutField(map, {"flowType$"}, static_cast<std::int32_t>(flowType));
-  PutField(map, {"itemType$"}, itemType);
-  PutField(map, {"currency$"}, currency);
-  PutField(map, {"itemId"}, itemId);
-  PutField(map, {"amount"}, amount);
-  PutField(map, {"currentLevel", true}, currentLevel);
-  BaseZorvinLog::AppendFields(map);
-}
-
-void ZResourceLog::WriteStored(Json& stored) const {
-  stored["flowType"] = static_cast<std::int32_t>(flowType);
-  stored["itemType"] = itemType;
-  stored["currency"] = currency;
-  stored["itemId"] = itemId;
-  stored["amount"] = amount;
-  stored["currentLevel"] = currentLevel;
-  BaseZorvinLog::WriteStored(stored);
-}
-
-void ZResourceLog::ReadStored(const Json& stored) {
-  std::int32_t f = static_cast<std::int32_t>(flowType);
-  ReadStoredField(stored, "flowType", f);
-  flowType = static_cast<FlowType>(f);
-  ReadStoredField(stored, "itemType", itemType);
-  ReadStoredField(stored, "currency", currency);
-  ReadStoredField(stored, "itemId", itemId);
-  ReadStoredField(stored, "amount", amount);
-  ReadStoredField(stored, "currentLevel", currentLevel);
-  BaseZorvinLog::ReadStored(stored);
 }
 
 // ---- ZRetentionLog
@@ -103,21 +46,6 @@ ZRetentionLog::ZRetentionLog(std::chrono::year_month_day localDate_) {
   localDate = ZTime::DateToString(localDate_);
   LogParams({localDate});
   apiId = GetApiId();
-}
-
-void ZRetentionLog::AppendFields(Json& map) const {
-  PutField(map, {"localDate"}, localDate);
-  BaseZorvinLog::AppendFields(map);
-}
-
-void ZRetentionLog::WriteStored(Json& stored) const {
-  stored["localDate"] = localDate;
-  BaseZorvinLog::WriteStored(stored);
-}
-
-void ZRetentionLog::ReadStored(const Json& stored) {
-  ReadStoredField(stored, "localDate", localDate);
-  BaseZorvinLog::ReadStored(stored);
 }
 
 // ---- ZSessionLog
@@ -133,30 +61,6 @@ ZSessionLog::ZSessionLog(std::string gameMode_, LogSpan sessionTime_, std::optio
       "Session_Total_" + gameMode, [&](bool present, std::int64_t total) { return (present ? total : 0) + seconds; });
   currentLevel = currentLevel_;
   apiId = GetApiId();
-}
-
-void ZSessionLog::AppendFields(Json& map) const {
-  PutField(map, {"gameMode$"}, gameMode);
-  PutField(map, {"sessionTime"}, sessionTime);
-  PutField(map, {"modeTotalTime"}, modeTotalTime);
-  PutField(map, {"currentLevel", true}, currentLevel);
-  BaseZorvinLog::AppendFields(map);
-}
-
-void ZSessionLog::WriteStored(Json& stored) const {
-  stored["gameMode"] = gameMode;
-  stored["sessionTime"] = sessionTime;
-  stored["modeTotalTime"] = modeTotalTime;
-  stored["currentLevel"] = currentLevel;
-  BaseZorvinLog::WriteStored(stored);
-}
-
-void ZSessionLog::ReadStored(const Json& stored) {
-  ReadStoredField(stored, "gameMode", gameMode);
-  ReadStoredField(stored, "sessionTime", sessionTime);
-  ReadStoredField(stored, "modeTotalTime", modeTotalTime);
-  ReadStoredField(stored, "currentLevel", currentLevel);
-  BaseZorvinLog::ReadStored(stored);
 }
 
 // ---- "$type" names

@@ -26,32 +26,6 @@ ZAdLog::ZAdLog(AdType type_, std::string adWhere_, std::optional<std::int32_t> c
   apiId = GetApiId();
 }
 
-void ZAdLog::AppendFields(Json& map) const {
-  PutField(map, {"type$"}, static_cast<std::int32_t>(type));
-  PutField(map, {"adWhere$"}, adWhere);
-  PutField(map, {"typeCount"}, typeCount);
-  PutField(map, {"currentLevel", true}, currentLevel);
-  BaseZorvinLog::AppendFields(map);
-}
-
-void ZAdLog::WriteStored(Json& stored) const {
-  stored["type"] = static_cast<std::int32_t>(type);
-  stored["adWhere"] = adWhere;
-  stored["typeCount"] = typeCount;
-  stored["currentLevel"] = currentLevel;
-  BaseZorvinLog::WriteStored(stored);
-}
-
-void ZAdLog::ReadStored(const Json& stored) {
-  std::int32_t t = static_cast<std::int32_t>(type);
-  ReadStoredField(stored, "type", t);
-  type = static_cast<AdType>(t);
-  ReadStoredField(stored, "adWhere", adWhere);
-  ReadStoredField(stored, "typeCount", typeCount);
-  ReadStoredField(stored, "currentLevel", currentLevel);
-  BaseZorvinLog::ReadStored(stored);
-}
-
 // ---- ZEventLog
 
 ZEventLog::ZEventLog() { apiId = GetApiId(); }
@@ -63,27 +37,6 @@ ZEventLog::ZEventLog(std::string eventName_, const Json& params, std::optional<s
   if (hasParams) paramsStr = params.dump();
   currentLevel = currentLevel_;
   apiId = GetApiId();
-}
-
-void ZEventLog::AppendFields(Json& map) const {
-  PutField(map, {"eventName$"}, eventName);
-  PutField(map, {"paramsStr"}, paramsStr);
-  PutField(map, {"currentLevel", true}, currentLevel);
-  BaseZorvinLog::AppendFields(map);
-}
-
-void ZEventLog::WriteStored(Json& stored) const {
-  stored["eventName"] = eventName;
-  stored["paramsStr"] = paramsStr;
-  stored["currentLevel"] = currentLevel;
-  BaseZorvinLog::WriteStored(stored);
-}
-
-void ZEventLog::ReadStored(const Json& stored) {
-  ReadStoredField(stored, "eventName", eventName);
-  ReadStoredField(stored, "paramsStr", paramsStr);
-  ReadStoredField(stored, "currentLevel", currentLevel);
-  BaseZorvinLog::ReadStored(stored);
 }
 
 // ---- ZInAppLog
@@ -121,42 +74,6 @@ ZInAppLog::ZInAppLog(std::string productId_, double localizedPrice_, std::string
     ZPlayerInfoRepo::InApp::SetFirstInAppDate(DateTime::UtcNow());
   }
   apiId = GetApiId();
-}
-
-void ZInAppLog::AppendFields(Json& map) const {
-  PutField(map, {"productId$"}, productId);
-  PutField(map, {"where$"}, where);
-  PutField(map, {"isoCurrencyCode"}, isoCurrencyCode);
-  PutField(map, {"transactionId"}, transactionId);
-  PutField(map, {"localizedPrice"}, localizedPrice);
-  PutField(map, {"purchaseToken", true}, purchaseToken);
-  PutField(map, {"currentLevel", true}, currentLevel);
-  PutField(map, {"purchaseMethod", true}, purchaseMethod);
-  BaseZorvinLog::AppendFields(map);
-}
-
-void ZInAppLog::WriteStored(Json& stored) const {
-  stored["productId"] = productId;
-  stored["where"] = where;
-  stored["isoCurrencyCode"] = isoCurrencyCode;
-  stored["transactionId"] = transactionId;
-  stored["localizedPrice"] = localizedPrice;
-  stored["purchaseToken"] = purchaseToken;
-  stored["currentLevel"] = currentLevel;
-  stored["purchaseMethod"] = purchaseMethod;
-  BaseZorvinLog::WriteStored(stored);
-}
-
-void ZInAppLog::ReadStored(const Json& stored) {
-  ReadStoredField(stored, "productId", productId);
-  ReadStoredField(stored, "where", where);
-  ReadStoredField(stored, "isoCurrencyCode", isoCurrencyCode);
-  ReadStoredField(stored, "transactionId", transactionId);
-  ReadStoredField(stored, "localizedPrice", localizedPrice);
-  ReadStoredField(stored, "purchaseToken", purchaseToken);
-  ReadStoredField(stored, "currentLevel", currentLevel);
-  ReadStoredField(stored, "purchaseMethod", purchaseMethod);
-  BaseZorvinLog::ReadStored(stored);
 }
 
 }  // namespace Zorvin

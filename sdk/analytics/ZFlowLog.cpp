@@ -22,9 +22,8 @@ const std::string& ZFlowLog::SessionGuid() {
 void ZFlowLog::EnsureHooks() {
   static std::once_flag once;
   std::call_once(once, [] {
-    ZGameObj::OnGameContinue.Add([](const void*, const EventArgs&) {
-      std::make_shared<ZFlowLog>("GameContinue", std::nullopt)->Send();
-    });
+    ZGameObj::OnGameContinue.Add(
+        [](const void*, const EventArgs&) { std::make_shared<ZFlowLog>("GameContinue", std::nullopt)->Send(); });
     ZGameObj::OnGameStop.Add([](const void*, const EventArgs&) {
       LogSendService::SendSingleOnNewThread(std::make_shared<ZFlowLog>("GameStop", std::nullopt));
     });
@@ -52,34 +51,6 @@ ZFlowLog::ZFlowLog(std::string actionName, std::optional<std::int32_t> currentLe
   sessionUid = SessionGuid();
   currentLevel = currentLevel_;
   apiId = GetApiId();
-}
-
-void ZFlowLog::AppendFields(Json& map) const {
-  PutField(map, {"aFrom"}, aFrom);
-  PutField(map, {"aTo"}, aTo);
-  PutField(map, {"aTime"}, aTime);
-  PutField(map, {"sessionUid"}, sessionUid);
-  PutField(map, {"currentLevel"}, currentLevel);
-  // The common "sessionUid" follows and replaces the flow's own GUID on the wire.
-  BaseZorvinLog::AppendFields(map);
-}
-
-void ZFlowLog::WriteStored(Json& stored) const {
-  stored["aFrom$"] = aFrom;
-  stored["aTo$"] = aTo;
-  stored["aTime"] = aTime;
-  stored["flowSessionUid"] = sessionUid;
-  stored["currentLevel"] = currentLevel;
-  BaseZorvinLog::WriteStored(stored);
-}
-
-void ZFlowLog::ReadStored(const Json& stored) {
-  ReadStoredField(stored, "aFrom$", aFrom);
-  ReadStoredField(stored, "aTo$", aTo);
-  ReadStoredField(stored, "aTime", aTime);
-  ReadStoredField(stored, "flowSessionUid", sessionUid);
-  ReadStoredField(stored, "currentLevel", currentLevel);
-  BaseZorvinLog::ReadStored(stored);
 }
 
 }  // namespace Zorvin

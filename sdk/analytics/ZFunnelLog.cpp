@@ -13,7 +13,8 @@ ZFunnelLog::ZFunnelLog(std::string funnelName_, std::string action_, std::int32_
   LogParams({funnelName_, action_, std::to_string(priority_), ParamText(currentLevel_)});
   ZDataPool& pool = ZDataPool::Instance();
   if (priority_ != 0 && !pool.HasKey(funnelName_ + std::to_string(priority_ - 1)))
-    eng::Debug::LogError("Dwh Log invalid logic : Funnel " + funnelName_ + " not created in order in this device instance");
+    eng::Debug::LogError("Dwh Log invalid logic : Funnel " + funnelName_ +
+                         " not created in order in this device instance");
   pool.Compute<std::optional<DateTime>>(
       funnelName_ + std::to_string(priority_), [&](bool present, std::optional<DateTime> joined) {
         if (!present || !joined) return std::optional<DateTime>(DateTime::UtcNow());
@@ -32,33 +33,6 @@ ZFunnelLog::ZFunnelLog(std::string funnelName_, std::string action_, std::int32_
   priority = CheckNumberNonNegative(priority_, "priority");
   currentLevel = currentLevel_;
   apiId = GetApiId();
-}
-
-void ZFunnelLog::AppendFields(Json& map) const {
-  PutField(map, {"funnelName$"}, funnelName);
-  PutField(map, {"funnelDay$"}, funnelDay);
-  PutField(map, {"priority$"}, priority);
-  PutField(map, {"action"}, action);
-  PutField(map, {"currentLevel", true}, currentLevel);
-  BaseZorvinLog::AppendFields(map);
-}
-
-void ZFunnelLog::WriteStored(Json& stored) const {
-  stored["funnelName"] = funnelName;
-  stored["funnelDay"] = funnelDay;
-  stored["priority"] = priority;
-  stored["action"] = action;
-  stored["currentLevel"] = currentLevel;
-  BaseZorvinLog::WriteStored(stored);
-}
-
-void ZFunnelLog::ReadStored(const Json& stored) {
-  ReadStoredField(stored, "funnelName", funnelName);
-  ReadStoredField(stored, "funnelDay", funnelDay);
-  ReadStoredField(stored, "priority", priority);
-  ReadStoredField(stored, "action", action);
-  ReadStoredField(stored, "currentLevel", currentLevel);
-  BaseZorvinLog::ReadStored(stored);
 }
 
 ZFilteredFunnelLog::ZFilteredFunnelLog() = default;

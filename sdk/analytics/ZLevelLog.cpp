@@ -13,8 +13,8 @@ ZLevelLog::ZLevelLog() { apiId = GetApiId(); }
 
 ZLevelLog::ZLevelLog(std::int32_t currentLevel_, std::string difficulty_, LevelStatus status_, LogSpan duration_,
                      std::optional<std::int32_t> wave_) {
-  LogParams({std::to_string(currentLevel_), difficulty_, ToString(status_),
-             ParamText(duration_.count()), ParamText(wave_)});
+  LogParams(
+      {std::to_string(currentLevel_), difficulty_, ToString(status_), ParamText(duration_.count()), ParamText(wave_)});
   currentLevel = CheckNumberNonNegative(currentLevel_, "currentLevel");
   difficulty = std::move(difficulty_);
   status = status_;
@@ -44,47 +44,11 @@ void ZLevelLog::Send() {
   if (firstPass) ZPlayerInfoRepo::SetMaxPassedLevel(currentLevel);
   level = ZPlayerInfoRepo::MaxPassedLevel();
   const bool failed = status == LevelStatus::Fail || status == LevelStatus::ReplayFail;
-  failCount = pool.Compute<std::int32_t>("Fail_Count_Level_" + id, [&](bool present, std::int32_t n) {
-    return (present ? n : 0) + (failed ? 1 : 0);
-  });
+  failCount = pool.Compute<std::int32_t>(
+      "Fail_Count_Level_" + id, [&](bool present, std::int32_t n) { return (present ? n : 0) + (failed ? 1 : 0); });
   playCount = pool.Compute<std::int32_t>("Play_Count_Level_" + id,
                                          [](bool present, std::int32_t n) { return present ? n + 1 : 1; });
   LogSendService::Instance().Enqueue(shared_from_this());
-}
-
-void ZLevelLog::AppendFields(Json& map) const {
-  PutField(map, {"currentLevel$"}, currentLevel);
-  PutField(map, {"difficulty$"}, difficulty);
-  PutField(map, {"status$"}, static_cast<std::int32_t>(status));
-  PutField(map, {"duration"}, duration);
-  PutField(map, {"failCount"}, failCount);
-  PutField(map, {"playCount"}, playCount);
-  PutField(map, {"wave", true}, wave);
-  BaseZorvinLog::AppendFields(map);
-}
-
-void ZLevelLog::WriteStored(Json& stored) const {
-  stored["currentLevel"] = currentLevel;
-  stored["difficulty"] = difficulty;
-  stored["status"] = static_cast<std::int32_t>(status);
-  stored["duration"] = duration;
-  stored["failCount"] = failCount;
-  stored["playCount"] = playCount;
-  stored["wave"] = wave;
-  BaseZorvinLog::WriteStored(stored);
-}
-
-void ZLevelLog::ReadStored(const Json& stored) {
-  ReadStoredField(stored, "currentLevel", currentLevel);
-  ReadStoredField(stored, "difficulty", difficulty);
-  std::int32_t s = static_cast<std::int32_t>(status);
-  ReadStoredField(stored, "status", s);
-  status = static_cast<LevelStatus>(s);
-  ReadStoredField(stored, "duration", duration);
-  ReadStoredField(stored, "failCount", failCount);
-  ReadStoredField(stored, "playCount", playCount);
-  ReadStoredField(stored, "wave", wave);
-  BaseZorvinLog::ReadStored(stored);
 }
 
 }  // namespace Zorvin

@@ -84,6 +84,52 @@ TEST_F(MessageModel, KindFieldsComeFirstThenCommonFieldsThenSendTimeEntriesInOrd
   EXPECT_EQ(map["installDay$"], "2026-03-10");
 }
 
+TEST_F(MessageModel, EveryKindsStoredFormKeepsItsMemberNamesAndReadsBackToTheSameMessage) {
+  // The stored form of unsent messages is read by later runs: its member names and order are fixed.
+  const std::vector<std::string> common = {
+      "appVersion",    "abTestingValue", "abTestingVariable", "retentionDay", "level",
+      "sessionId",     "sessionUid",     "inAppCount",        "adCount",      "interAdCount",
+      "rewardAdCount", "uuid",           "inAppLtv",          "maxInApp",     "ltvIsoCurrencyCode",
+      "adLtv",         "sessionsSum",    "activeDays",        "apiId",        "clientCreateDate"};
+  const struct {
+    std::shared_ptr<PlainLog> message;
+    std::vector<std::string> own;
+  } cases[] = {
+      {std::make_shared<ZAdLog>(AdType::Reward, "shop", 3, 0.25), {"type", "adWhere", "typeCount", "currentLevel"}},
+      {std::make_shared<ZEventLog>("tap", Json{{"x", 1}}, std::nullopt), {"eventName", "paramsStr", "currentLevel"}},
+      {std::make_shared<ZFunnelLog>("tutorial", "start", 0, 1),
+       {"funnelName", "funnelDay", "priority", "action", "currentLevel"}},
+      {std::make_shared<ZFlowLog>("Menu", 2), {"aFrom$", "aTo$", "aTime", "flowSessionUid", "currentLevel"}},
+      {std::make_shared<ZInAppLog>("gems", 1.99, "EUR", "shop", "t-1", std::nullopt, 4, "card"),
+       {"productId", "where", "isoCurrencyCode", "transactionId", "localizedPrice", "purchaseToken", "currentLevel",
+        "purchaseMethod"}},
+      {std::make_shared<ZLevelLog>(2, "DIFFICULTY_NORMAL", LevelStatus::Pass, LogSpan(30), 5),
+       {"currentLevel", "difficulty", "status", "duration", "failCount", "playCount", "wave"}},
+      {std::make_shared<ZPropertyLog>("Skin", "blue", 1, std::nullopt),
+       {"pName", "pValue", "priority", "currentLevel"}},
+      {std::make_shared<ZResourceLog>(FlowType::Sink, "coin", "gold", "door", 7, 1),
+       {"flowType", "itemType", "currency", "itemId", "amount", "currentLevel"}},
+      {std::make_shared<ZRetentionLog>(
+           std::chrono::year_month_day{std::chrono::year(2026), std::chrono::March, std::chrono::day(10)}),
+       {"localDate"}},
+      {std::make_shared<ZSessionLog>("Play", LogSpan(12.5), 1),
+       {"gameMode", "sessionTime", "modeTotalTime", "currentLevel"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message->Event());
+    std::vector<std::string> expected = c.own;
+    expected.insert(expected.end(), common.begin(), common.end());
+    EXPECT_EQ(Keys(c.message->ToStored()), expected);
+
+    // Stored and read back (as the next run does): the same map and the same stored form.
+    const Json stored = Json(std::shared_ptr<IDataLog>(c.message));
+    auto read = JsonUtil::FromJsonValue<std::shared_ptr<IDataLog>>(stored);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->ToDictionary().dump(), c.message->ToDictionary().dump());
+    EXPECT_EQ(Json(read).dump(), stored.dump());
+  }
+}
+
 TEST_F(MessageModel, StoredAbTestValuesAndAdRevenueAppearInEveryMessage) {
   StoreAbConfig();
   ZPlayerInfoRepo::Ad::SetAdLtv(0.25);
