@@ -7,7 +7,7 @@
 #include "engine/physics/BoxCollider2D.h"
 
 using namespace Tavro;
-using controller_test::PlayerWorld;
+using Testing::PlayerWorld;
 
 namespace {
 void AddScenery(int count) {

@@ -7,7 +7,7 @@
 #include "game/enemies/AGroundMonster.h"
 
 using namespace Tavro;
-using namespace controller_test;
+using namespace Testing;
 
 namespace {
 struct Equipped {

@@ -5,7 +5,7 @@
 #include "tests/game/controller/PlayerWorld.h"
 
 using namespace Tavro;
-using namespace controller_test;
+using namespace Testing;
 
 TEST(GroundMovement, RestingOnFlatGroundSettlesAtMinus2Point1UnitsPerSecond) {
   PlayerWorld w{"ground.tmj"};

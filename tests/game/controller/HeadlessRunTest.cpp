@@ -14,7 +14,7 @@
 using namespace Tavro;
 
 TEST(HeadlessRun, TheSampleScriptRunsThePlayerIntoTheWallWhereTheNumbersPutIt) {
-  controller_test::RegisterKinds();
+  Testing::RegisterKinds();
   constexpr double kFrame = 1.0 / 60.0;
   eng::World world{eng::WorldSettings{kFrame}};
   RegisterControllerDiagnostics();

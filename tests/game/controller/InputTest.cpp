@@ -5,7 +5,7 @@
 #include "engine/ui/PointerEvents.h"
 
 using namespace Tavro;
-using controller_test::PlayerWorld;
+using Testing::PlayerWorld;
 
 namespace {
 class InputTest : public ::testing::Test {

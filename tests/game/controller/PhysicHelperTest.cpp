@@ -16,7 +16,7 @@ using namespace Tavro;
 namespace {
 class PhysicHelperTest : public ::testing::Test {
  protected:
-  void SetUp() override { controller_test::RegisterKinds(); }
+  void SetUp() override { Testing::RegisterKinds(); }
   eng::World world{eng::WorldSettings{0.02}};
 
   eng::GameObject* Walker(bool active) {

@@ -10,7 +10,7 @@
 #include "game/world/MovingPlatform.h"
 
 using namespace Tavro;
-using namespace controller_test;
+using namespace Testing;
 
 TEST(Platforms, JumpingUpThroughAOneWayPlatformIsNotBlockedAndLandsOnIt) {
   PlayerWorld w{"platforms.tmj"};

@@ -13,7 +13,7 @@
 #include "game/ui/feedback/MaterialLooks.h"
 
 using namespace Tavro;
-using namespace controller_test;
+using namespace Testing;
 
 namespace {
 constexpr double kHeadless = 1.0 / 60.0;

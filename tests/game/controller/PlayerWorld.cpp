@@ -14,7 +14,7 @@
 #include "game/ui/UiModule.h"
 #include "game/world/WorldModule.h"
 
-namespace controller_test {
+namespace Testing {
 
 void RegisterKinds() {
   static bool done = false;
@@ -83,15 +83,15 @@ void PlaceFeet(Tavro::PlayerController* player, float x, float feetY) {
   player->Teleport({x, feetY + below, 0.0f});
 }
 
-}  // namespace controller_test
+}  // namespace Testing
 
 #include "engine/render/ParticleSystem.h"
 
-namespace controller_test {
+namespace Testing {
 int ActiveEffects(const std::string& name) {
   int n = 0;
   for (eng::ParticleSystem* p : eng::FindObjectsOfType<eng::ParticleSystem>())
     if (p->gameObject()->name == name) ++n;
   return n;
 }
-}  // namespace controller_test
+}  // namespace Testing

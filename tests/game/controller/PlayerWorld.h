@@ -12,7 +12,7 @@
 #include "game/controller/PlayerController.h"
 #include "game/controller/UnderWaterMovement.h"
 
-namespace controller_test {
+namespace Testing {
 
 /// Registers every kind the maps and the player prefab use (once per process).
 void RegisterKinds();
@@ -62,9 +62,9 @@ float LeftEdge(Tavro::PlayerController* player);
 /// Puts the player so that its collider's bottom is at `feetY` and its centre at x.
 void PlaceFeet(Tavro::PlayerController* player, float x, float feetY);
 
-}  // namespace controller_test
+}  // namespace Testing
 
-namespace controller_test {
+namespace Testing {
 /// Active pooled copies of the effect object `name` (e.g. "FX_Actions_JumpMainCharacter").
 int ActiveEffects(const std::string& name);
-}  // namespace controller_test
+}  // namespace Testing

@@ -4,7 +4,7 @@
 #include "tests/game/controller/PlayerWorld.h"
 
 using namespace Tavro;
-using namespace controller_test;
+using namespace Testing;
 
 TEST(RaycastBody, RestsOnTheGroundWithTheFirstDownwardRayAtSkinWidth) {
   PlayerWorld w{"ground.tmj"};

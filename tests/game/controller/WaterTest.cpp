@@ -4,7 +4,7 @@
 #include "tests/game/controller/PlayerWorld.h"
 
 using namespace Tavro;
-using namespace controller_test;
+using namespace Testing;
 
 namespace {
 // The pool of water.tmj: banks at y = 10 (x < 10 and x > 22), the floor at y = 4, water up to 9.5.

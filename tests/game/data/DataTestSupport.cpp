@@ -12,7 +12,8 @@
 #include "sdk/analytics/LogSendService.h"
 #include "sdk/analytics/ResourceCounter.h"
 
-namespace Tavro::Testing {
+namespace Testing {
+using namespace Tavro;
 
 DebugLines::DebugLines() {
   eng::Debug::SetEnabled(true);
@@ -79,4 +80,4 @@ void DataTest::Frames(int n) {
   for (int i = 0; i < n; ++i) world->Tick();
 }
 
-}  // namespace Tavro::Testing
+}  // namespace Testing

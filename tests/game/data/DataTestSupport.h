@@ -11,7 +11,8 @@
 #include "engine/core/World.h"
 #include "game/data/DesignSheets.h"
 
-namespace Tavro::Testing {
+namespace Testing {
+using namespace Tavro;
 
 /// Captures debug-log lines while alive.
 class DebugLines {
@@ -38,4 +39,4 @@ class DataTest : public ::testing::Test {
   std::unique_ptr<DebugLines> log;
 };
 
-}  // namespace Tavro::Testing
+}  // namespace Testing

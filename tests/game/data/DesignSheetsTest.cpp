@@ -4,7 +4,8 @@
 #include "engine/res/Resources.h"
 #include "game/data/DesignSheets.h"
 
-namespace Tavro {
+namespace Testing {
+using namespace Tavro;
 namespace {
 
 class Sheets : public ::testing::Test {
@@ -121,4 +122,4 @@ TEST_F(Sheets, ShippedAssetHoldsTheGamesContent) {
 }
 
 }  // namespace
-}  // namespace Tavro
+}  // namespace Testing

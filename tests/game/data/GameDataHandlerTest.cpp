@@ -11,7 +11,8 @@
 #include "sdk/analytics/ResourceCounter.h"
 #include "sdk/analytics/ZorvinLogs.h"
 
-namespace Tavro::Testing {
+namespace Testing {
+using namespace Tavro;
 namespace {
 
 class Handler : public DataTest {
@@ -277,4 +278,4 @@ TEST_F(Handler, ProgressIsSavedOnPauseAndOnDestruction) {
 }
 
 }  // namespace
-}  // namespace Tavro::Testing
+}  // namespace Testing

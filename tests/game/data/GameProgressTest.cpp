@@ -17,7 +17,8 @@
 
 extern char** environ;
 
-namespace Tavro::Testing {
+namespace Testing {
+using namespace Tavro;
 namespace {
 
 using Progress = DataTest;
@@ -206,4 +207,4 @@ TEST_F(Progress, KilledProcessKeepsSavedProgress) {
 }
 
 }  // namespace
-}  // namespace Tavro::Testing
+}  // namespace Testing

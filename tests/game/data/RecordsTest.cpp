@@ -4,7 +4,8 @@
 #include "game/data/GameRecords.h"
 #include "game/data/LeaderBoardData.h"
 
-namespace Tavro {
+namespace Testing {
+using namespace Tavro;
 namespace {
 
 TEST(Records, WriteKeysInDeclarationOrderWithoutSpaces) {
@@ -116,4 +117,4 @@ TEST(LeaderBoardGenerators, NamesAndScoresFollowTheirTables) {
 }
 
 }  // namespace
-}  // namespace Tavro
+}  // namespace Testing

@@ -7,7 +7,8 @@
 #include "game/enemies/Tortoise.h"
 #include "tests/game/world/LevelTestSupport.h"
 
-namespace Tavro::Testing {
+namespace Testing {
+using namespace Tavro;
 namespace {
 
 class ShellTest : public LevelTest {
@@ -214,4 +215,4 @@ TEST_F(ShellTest, ShotShellEnemyPaysTheRewardOnce) {
 }
 
 }  // namespace
-}  // namespace Tavro::Testing
+}  // namespace Testing

@@ -9,7 +9,8 @@
 #include "game/enemies/MovingOnGroundMonster.h"
 #include "tests/game/world/LevelTestSupport.h"
 
-namespace Tavro::Testing {
+namespace Testing {
+using namespace Tavro;
 namespace {
 
 class WalkerTest : public LevelTest {
@@ -127,4 +128,4 @@ TEST_F(WalkerTest, StartedLeftWalksLeftWithoutTurningItsModel) {
 }
 
 }  // namespace
-}  // namespace Tavro::Testing
+}  // namespace Testing

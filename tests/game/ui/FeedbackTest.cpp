@@ -10,7 +10,8 @@
 #include "game/ui/feedback/EffectSpawner.h"
 #include "game/ui/feedback/Feedback.h"
 
-namespace Tavro::Testing {
+namespace Testing {
+using namespace Tavro;
 namespace {
 
 TEST(FeedbackTables, NameEveryValueAndNothingOutsideTheEnumerations) {
@@ -186,4 +187,4 @@ TEST_F(Effects, TemplatesLoadOnePerFrameAndSpawnedCopiesReturnAfterTheirDuration
 }
 
 }  // namespace
-}  // namespace Tavro::Testing
+}  // namespace Testing

@@ -13,7 +13,8 @@
 #include "game/ui/feedback/FlyResource.h"
 #include "game/ui/feedback/ResourceFlyManager.h"
 
-namespace Tavro::Testing {
+namespace Testing {
+using namespace Tavro;
 namespace {
 
 void ExpectNear(eng::Vec3 a, eng::Vec3 b, float tolerance = 1e-3f) {
@@ -141,4 +142,4 @@ TEST_F(Flights, FloatingTextRisesAboveTheWorldPointAndReturnsToThePool) {
 }
 
 }  // namespace
-}  // namespace Tavro::Testing
+}  // namespace Testing

@@ -13,7 +13,8 @@
 #include "game/ui/feedback/ResourceFlyManager.h"
 #include "services/social/SocialSdk.h"
 
-namespace Tavro::Testing {
+namespace Testing {
+using namespace Tavro;
 namespace {
 
 class StartUp : public UiTest {
@@ -108,4 +109,4 @@ TEST_F(StartUp, FirstSceneFileHoldsTheStartUpTheDataHandlerAndTheIconManager) {
 }
 
 }  // namespace
-}  // namespace Tavro::Testing
+}  // namespace Testing

@@ -23,7 +23,8 @@
 #include "game/data/DataModule.h"
 #include "game/ui/UiModule.h"
 
-namespace Tavro::Testing {
+namespace Testing {
+using namespace Tavro;
 
 /// A silent 16-bit mono PCM file of `seconds`.
 inline void WriteWav(const std::filesystem::path& file, double seconds) {
@@ -92,4 +93,4 @@ class UiTest : public ::testing::Test {
   std::unique_ptr<eng::World> world;
 };
 
-}  // namespace Tavro::Testing
+}  // namespace Testing

@@ -14,7 +14,8 @@
 #include "game/world/MultiCoinBox.h"
 #include "game/world/Pickups.h"
 
-namespace Tavro::Testing {
+namespace Testing {
+using namespace Tavro;
 namespace {
 
 int Coins() { return GameDataHandler::Instance()->GetCoin(); }
@@ -126,4 +127,4 @@ TEST_F(LevelTest, StruckBlocksKillEnemiesStandingWithinTheProbesAtXPlusMinusHalf
 }
 
 }  // namespace
-}  // namespace Tavro::Testing
+}  // namespace Testing

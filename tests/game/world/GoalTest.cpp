@@ -9,7 +9,8 @@
 #include "game/world/Castle.h"
 #include "game/world/Flag.h"
 
-namespace Tavro::Testing {
+namespace Testing {
+using namespace Tavro;
 namespace {
 
 TEST_F(LevelTest, FlagCountsOneHundredThenFiftyPerStepAndHidesItsLabelAfterOneSecondOfWalking) {
@@ -78,4 +79,4 @@ TEST_F(LevelTest, PlayerTouchingThePoleBelowItsLowestPointIsLiftedToIt) {
 }
 
 }  // namespace
-}  // namespace Tavro::Testing
+}  // namespace Testing

@@ -18,7 +18,8 @@
 #include "game/world/LavaFireball.h"
 #include "game/world/Trap.h"
 
-namespace Tavro::Testing {
+namespace Testing {
+using namespace Tavro;
 namespace {
 
 class HazardsTest : public LevelTest {
@@ -177,4 +178,4 @@ TEST_F(HazardsTest, FireballPassesOverAnUnstruckInvisibleTileWithoutBouncing) {
 }
 
 }  // namespace
-}  // namespace Tavro::Testing
+}  // namespace Testing

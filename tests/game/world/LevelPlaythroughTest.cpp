@@ -19,7 +19,8 @@
 #include "game/world/Pickups.h"
 #include "game/world/WorldModule.h"
 
-namespace Tavro::Testing {
+namespace Testing {
+using namespace Tavro;
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
@@ -91,4 +92,4 @@ TEST_P(LevelPlaythrough, SampleScriptPlaysTheLevelFromStartToCastle) {
 INSTANTIATE_TEST_SUITE_P(Levels, LevelPlaythrough, ::testing::Values(0, 1, 2));
 
 }  // namespace
-}  // namespace Tavro::Testing
+}  // namespace Testing

@@ -8,7 +8,8 @@
 #include "engine/res/TiledLevel.h"
 #include "game/controller/PlayerController.h"
 
-namespace Tavro::Testing {
+namespace Testing {
+using namespace Tavro;
 namespace {
 
 struct Shot {
@@ -42,4 +43,4 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelScreenshot,
                          });
 
 }  // namespace
-}  // namespace Tavro::Testing
+}  // namespace Testing

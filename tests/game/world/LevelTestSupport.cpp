@@ -27,7 +27,8 @@
 #include "game/ui/UiModule.h"
 #include "game/world/WorldModule.h"
 
-namespace Tavro::Testing {
+namespace Testing {
+using namespace Tavro;
 
 void LevelTest::SetUp() {
   static int counter = 0;
@@ -102,4 +103,4 @@ eng::GameObject* LevelTest::PlayerBody(eng::Vec3 feet, bool withController) {
   return go;
 }
 
-}  // namespace Tavro::Testing
+}  // namespace Testing

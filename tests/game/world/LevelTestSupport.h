@@ -17,7 +17,7 @@ namespace eng {
 class BoxCollider2D;
 }
 
-namespace Tavro::Testing {
+namespace Testing {
 
 class LevelTest : public ::testing::Test {
  public:
@@ -44,4 +44,4 @@ class LevelTest : public ::testing::Test {
   std::unique_ptr<eng::World> world;
 };
 
-}  // namespace Tavro::Testing
+}  // namespace Testing

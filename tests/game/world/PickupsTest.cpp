@@ -10,7 +10,8 @@
 #include "game/world/ItemTile.h"
 #include "game/world/Pickups.h"
 
-namespace Tavro::Testing {
+namespace Testing {
+using namespace Tavro;
 namespace {
 
 class PickupsTest : public LevelTest {
@@ -125,4 +126,4 @@ TEST_F(PickupsTest, PlacedCoinAndStarAreTakenOnce) {
 }
 
 }  // namespace
-}  // namespace Tavro::Testing
+}  // namespace Testing

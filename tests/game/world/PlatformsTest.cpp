@@ -16,7 +16,8 @@
 #include "game/world/Springy.h"
 #include "game/world/TranportPipe.h"
 
-namespace Tavro::Testing {
+namespace Testing {
+using namespace Tavro;
 namespace {
 
 class PlatformsTest : public LevelTest {
@@ -158,4 +159,4 @@ TEST_F(PlatformsTest, PipeTripTakesAboutThreeSecondsShrinksThePlayerAndIgnoresAS
 }
 
 }  // namespace
-}  // namespace Tavro::Testing
+}  // namespace Testing

@@ -12,7 +12,8 @@
 #include "game/world/ParallaxLayer.h"
 #include "game/world/ReviveMilestone.h"
 
-namespace Tavro::Testing {
+namespace Testing {
+using namespace Tavro;
 namespace {
 
 TEST_F(LevelTest, CheckpointChecksInOnceAndShowsItsLabelOnePointOneSecondsLater) {
@@ -110,4 +111,4 @@ TEST_F(LevelTest, BackKeyClosesThePanelItsCloserBelongsTo) {
 }
 
 }  // namespace
-}  // namespace Tavro::Testing
+}  // namespace Testing
