@@ -15,7 +15,8 @@
 #include "tests/sdk/config/ConfigTestSupport.h"
 #include "tests/sdk/config/LoopbackGateway.h"
 
-namespace Zorvin {
+namespace Testing {
+using namespace Zorvin;
 namespace {
 
 using Testing::FakeClock;
@@ -219,9 +220,10 @@ TEST_F(ConfigDownloadTest, AStoredValueOfTheWrongTypeGivesAllDefaultsForThatReco
 }
 
 }  // namespace
-}  // namespace Zorvin
+}  // namespace Testing
 
-namespace Zorvin {
+namespace Testing {
+using namespace Zorvin;
 namespace {
 
 TEST_F(ConfigDownloadTest, ReadersOnOtherThreadsSeeTheOldOrTheNewRecordNeverAMixture) {
@@ -251,4 +253,4 @@ TEST_F(ConfigDownloadTest, ReadersOnOtherThreadsSeeTheOldOrTheNewRecordNeverAMix
 }
 
 }  // namespace
-}  // namespace Zorvin
+}  // namespace Testing

@@ -3,7 +3,8 @@
 
 #include "sdk/config/ConfigJson.h"
 
-namespace Zorvin {
+namespace Testing {
+using namespace Zorvin;
 namespace {
 
 template <class T>
@@ -83,4 +84,4 @@ TEST(ConfigJson, AbsentMemberKeepsTheDefault) {
 }
 
 }  // namespace
-}  // namespace Zorvin
+}  // namespace Testing

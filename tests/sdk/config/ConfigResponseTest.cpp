@@ -3,7 +3,8 @@
 
 #include "sdk/config/ConfigResponse.h"
 
-namespace Zorvin {
+namespace Testing {
+using namespace Zorvin;
 namespace {
 
 TEST(ConfigResponse, AbFieldsSplitConfigsIntoTestingAndNonTestingMaps) {
@@ -70,4 +71,4 @@ TEST(ConfigResponse, BadAnswersAreRefusedWithTheMemberNamed) {
 }
 
 }  // namespace
-}  // namespace Zorvin
+}  // namespace Testing

@@ -13,7 +13,8 @@
 
 extern char** environ;
 
-namespace Zorvin {
+namespace Testing {
+using namespace Zorvin;
 namespace {
 
 // Runs the run program with its arguments and gives back its standard output (empty on failure).
@@ -78,4 +79,4 @@ TEST(ConfigRestart, TheStoredResponseIsSentBackInTheNextProcesssRequest) {
 }
 
 }  // namespace
-}  // namespace Zorvin
+}  // namespace Testing

@@ -14,7 +14,8 @@
 #include "tests/sdk/config/ConfigTestSupport.h"
 #include "tests/sdk/config/LoopbackGateway.h"
 
-namespace Zorvin {
+namespace Testing {
+using namespace Zorvin;
 namespace {
 
 using Testing::LoopbackGateway;
@@ -96,4 +97,4 @@ TEST_F(ConfigStartupTest, ASuccessfulDownloadRaisesTheUpdateEventOnceOnTheMainTh
 }
 
 }  // namespace
-}  // namespace Zorvin
+}  // namespace Testing

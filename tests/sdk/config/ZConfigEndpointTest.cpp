@@ -7,7 +7,8 @@
 
 #include "sdk/config/ZConfigEndpoint.h"
 
-namespace Zorvin {
+namespace Testing {
+using namespace Zorvin;
 namespace {
 
 namespace fs = std::filesystem;
@@ -116,4 +117,4 @@ TEST_F(ZConfigEndpointTest, SettingsFileErrorsGiveFileLineAndExpectation) {
 }
 
 }  // namespace
-}  // namespace Zorvin
+}  // namespace Testing

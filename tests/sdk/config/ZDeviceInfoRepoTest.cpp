@@ -7,7 +7,8 @@
 #include "sdk/config/ZDeviceInfoRepo.h"
 #include "tests/sdk/config/ConfigTestSupport.h"
 
-namespace Zorvin {
+namespace Testing {
+using namespace Zorvin;
 namespace {
 
 using Testing::SdkConfigTest;
@@ -93,4 +94,4 @@ TEST_F(ZDeviceInfoRepoTest, AnUnreadableOrEmptyStoredIdIsReplacedOnceByANewOne) 
 }
 
 }  // namespace
-}  // namespace Zorvin
+}  // namespace Testing

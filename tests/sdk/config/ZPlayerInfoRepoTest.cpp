@@ -8,7 +8,8 @@
 #include "sdk/config/ZPlayerInfoRepo.h"
 #include "tests/sdk/config/ConfigTestSupport.h"
 
-namespace Zorvin {
+namespace Testing {
+using namespace Zorvin;
 namespace {
 
 using namespace std::chrono_literals;
@@ -135,4 +136,4 @@ TEST_F(ZPlayerInfoRepoTest, UnreadableStoredValuesFallBackToDefaults) {
 }
 
 }  // namespace
-}  // namespace Zorvin
+}  // namespace Testing
