@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <sstream>
 
+#include "engine/core/JsonLimits.h"
 #include "engine/res/AssetError.h"
 
 namespace eng {
@@ -326,7 +327,9 @@ class AnimatorControllerReader {
 std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_view text, const std::string& source) {
   Json root;
   try {
-    root = Json::parse(text.begin(), text.end());
+    root = ParseBoundedJson<Json>(text);
+  } catch (const JsonLimitError& e) {
+    throw AssetError(source, "", "", e.what());
   } catch (const Json::parse_error& e) {
     throw AssetError(source, "", "", std::string("not valid JSON: ") + e.what());
   }
@@ -334,11 +337,14 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::LoadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw AssetError(path, "", "", "cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), path);
+  std::optional<std::string> text;
+  try {
+    text = ReadBoundedText(path);
+  } catch (const JsonLimitError& e) {
+    throw AssetError(path, "", "", e.what());
+  }
+  if (!text) throw AssetError(path, "", "", "cannot be read");
+  return Parse(*text, path);
 }
 
 }  // namespace eng

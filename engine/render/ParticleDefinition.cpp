@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonLimits.h"
+
 #include "engine/res/AssetError.h"
 #include "engine/res/Resources.h"
 
@@ -42,11 +44,10 @@ Color ParseColor(const json& j, const std::string& file, const std::string& key)
 }
 
 const std::map<std::string, int> kKnownKeys = {
-    {"duration", 0}, {"looping", 0}, {"startDelay", 0}, {"maxParticles", 0}, {"rate", 0},
-    {"bursts", 0},   {"lifetime", 0}, {"speed", 0},     {"angle", 0},        {"shape", 0},
-    {"gravity", 0},  {"drag", 0},    {"size", 0},      {"sizeEnd", 0},      {"rotation", 0},
-    {"spin", 0},     {"colors", 0},  {"sprite", 0},    {"additive", 0},     {"sortingOrder", 0},
-    {"worldSpace", 0}, {"comment", 0}};
+    {"duration", 0}, {"looping", 0},      {"startDelay", 0}, {"maxParticles", 0}, {"rate", 0},    {"bursts", 0},
+    {"lifetime", 0}, {"speed", 0},        {"angle", 0},      {"shape", 0},        {"gravity", 0}, {"drag", 0},
+    {"size", 0},     {"sizeEnd", 0},      {"rotation", 0},   {"spin", 0},         {"colors", 0},  {"sprite", 0},
+    {"additive", 0}, {"sortingOrder", 0}, {"worldSpace", 0}, {"comment", 0}};
 
 }  // namespace
 
@@ -118,7 +119,8 @@ ParticleDefinition ParticleDefinition::FromJson(const json& j, const std::string
     const json& c = j.at("colors");
     if (!c.is_array() || c.empty()) Fail(file, "colors", "expected a list of colours");
     d.colors.clear();
-    for (std::size_t i = 0; i < c.size(); ++i) d.colors.push_back(ParseColor(c[i], file, "colors[" + std::to_string(i) + "]"));
+    for (std::size_t i = 0; i < c.size(); ++i)
+      d.colors.push_back(ParseColor(c[i], file, "colors[" + std::to_string(i) + "]"));
   }
   if (j.contains("sprite")) d.sprite = j.at("sprite").get<std::string>();
   if (d.sprite.empty()) d.sprite = "@soft";
@@ -132,11 +134,13 @@ namespace ParticleDefinitions {
 
 void RegisterLoader() {
   Resources::RegisterLoader<ParticleDefinition>({".json"}, [](const std::string& file, const std::string& path) {
-    std::ifstream in(file);
-    if (!in) throw AssetError(file, path, "", "cannot be opened");
     json j;
     try {
-      j = json::parse(in);
+      std::optional<std::string> text = ReadBoundedText(file);
+      if (!text) throw AssetError(file, path, "", "cannot be opened");
+      j = ParseBoundedJson<json>(*text);
+    } catch (const JsonLimitError& e) {
+      throw AssetError(file, path, "", e.what());
     } catch (const json::parse_error& e) {
       throw AssetError(file, path, "", std::string("not valid JSON: ") + e.what());
     }

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonLimits.h"
+
 namespace eng {
 namespace {
 
@@ -76,19 +78,23 @@ std::map<std::string, SpriteAtlas>& Library() {
 }  // namespace
 
 SpriteAtlas SpriteAtlas::Load(const std::string& jsonPath) {
-  std::ifstream in(jsonPath);
-  if (!in) throw AtlasError(jsonPath + ": cannot be opened");
   json root;
   try {
-    root = json::parse(in);
+    std::optional<std::string> text = ReadBoundedText(jsonPath);
+    if (!text) throw AtlasError(jsonPath + ": cannot be opened");
+    root = ParseBoundedJson<json>(*text);
+  } catch (const JsonLimitError& e) {
+    throw AtlasError(jsonPath + ": " + e.what());
   } catch (const json::parse_error& e) {
     throw AtlasError(jsonPath + ": not valid JSON (" + e.what() + ")");
   }
   if (!root.is_object()) Fail(jsonPath, "", "expected an object with image and frames");
   SpriteAtlas a;
   a.name = fs::path(jsonPath).stem().string();
-  if (auto n = root.find("atlas"); n != root.end() && n->is_string()) a.name = n->get<std::string>();
-  else if (auto m = root.find("name"); m != root.end() && m->is_string()) a.name = m->get<std::string>();
+  if (auto n = root.find("atlas"); n != root.end() && n->is_string())
+    a.name = n->get<std::string>();
+  else if (auto m = root.find("name"); m != root.end() && m->is_string())
+    a.name = m->get<std::string>();
   auto img = root.find("image");
   if (img == root.end() || !img->is_string()) Fail(jsonPath, "image", "expected the page image file name");
   fs::path imagePath = fs::path(jsonPath).parent_path() / img->get<std::string>();
@@ -127,7 +133,8 @@ SpriteAtlas SpriteAtlas::Load(const std::string& jsonPath) {
     for (std::size_t i = 0; i < frames->size(); ++i) {
       const json& f = (*frames)[i];
       std::string where = "frames[" + std::to_string(i) + "]";
-      if (!f.is_object() || !f.contains("name") || !f.at("name").is_string()) Fail(jsonPath, where, "expected a named frame");
+      if (!f.is_object() || !f.contains("name") || !f.at("name").is_string())
+        Fail(jsonPath, where, "expected a named frame");
       std::string n = f.at("name").get<std::string>();
       a.frames[n] = ReadFrame(n, f, jsonPath, where);
     }

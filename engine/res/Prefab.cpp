@@ -1,6 +1,7 @@
 // Prefab: parsing and up-front checking of object trees.
 #include "engine/res/Prefab.h"
 
+#include "engine/core/JsonLimits.h"
 #include "engine/res/AssetError.h"
 #include "engine/res/TreeBuilder.h"
 
@@ -9,7 +10,9 @@ namespace eng {
 std::shared_ptr<Prefab> Prefab::Parse(const std::string& text, const std::string& file, const std::string& path) {
   nlohmann::json root;
   try {
-    root = nlohmann::json::parse(text);
+    root = ParseBoundedJson(text);
+  } catch (const JsonLimitError& e) {
+    throw AssetError(file, "", "", e.what());
   } catch (const nlohmann::json::parse_error& e) {
     throw AssetError(file, "", "", std::string("not valid JSON: ") + e.what());
   }

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/core/Debug.h"
+#include "engine/core/JsonLimits.h"
 #include "engine/res/AssetError.h"
 #include "engine/res/Prefab.h"
 
@@ -89,13 +90,16 @@ bool IsSafePath(const std::string& path) {
 
 // Text asset reader, registered by default.
 std::shared_ptr<TextAsset> LoadText(const std::string& file, const std::string&) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw AssetError(file, "", "", "cannot be read");
-  std::ostringstream ss;
-  ss << in.rdbuf();
+  std::optional<std::string> text;
+  try {
+    text = ReadBoundedText(file);
+  } catch (const JsonLimitError& e) {
+    throw AssetError(file, "", "", e.what());
+  }
+  if (!text) throw AssetError(file, "", "", "cannot be read");
   auto asset = std::make_shared<TextAsset>();
   asset->file = file;
-  asset->text = ss.str();
+  asset->text = std::move(*text);
   return asset;
 }
 
@@ -103,7 +107,9 @@ std::shared_ptr<TextAsset> LoadText(const std::string& file, const std::string&)
 
 nlohmann::json TextAsset::Json() const {
   try {
-    return nlohmann::json::parse(text);
+    return ParseBoundedJson(text);
+  } catch (const JsonLimitError& e) {
+    throw AssetError(file, "", "", e.what());
   } catch (const nlohmann::json::parse_error& e) {
     throw AssetError(file, "", "", std::string("not valid JSON: ") + e.what());
   }
@@ -144,7 +150,8 @@ namespace detail {
 void RegisterAny(std::type_index type, std::vector<std::string> extensions, AnyLoader loader) {
   State& st = GetState();
   st.loaders[type] = LoaderEntry{std::move(extensions), std::move(loader)};
-  for (auto it = st.cache.begin(); it != st.cache.end();) it = it->first.first == type ? st.cache.erase(it) : std::next(it);
+  for (auto it = st.cache.begin(); it != st.cache.end();)
+    it = it->first.first == type ? st.cache.erase(it) : std::next(it);
 }
 
 std::shared_ptr<void> LoadAny(std::type_index type, const std::string& path, bool rethrow) {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/core/Debug.h"
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -44,12 +45,12 @@ Settings& GetSettings() {
 }
 
 json ReadJsonFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw AssetError(file, "", "", "cannot be read");
-  std::ostringstream ss;
-  ss << in.rdbuf();
   try {
-    return json::parse(ss.str());
+    std::optional<std::string> text = ReadBoundedText(file);
+    if (!text) throw AssetError(file, "", "", "cannot be read");
+    return ParseBoundedJson(*text);
+  } catch (const JsonLimitError& e) {
+    throw AssetError(file, "", "", e.what());
   } catch (const json::parse_error& e) {
     throw AssetError(file, "", "", std::string("not valid JSON: ") + e.what());
   }
@@ -79,7 +80,8 @@ bool ParseTiledColor(const std::string& text, json& out) {
 
 class MapBuilder {
  public:
-  explicit MapBuilder(std::string file) : _file(std::move(file)), _dir(fs::path(_file).parent_path()), _fields(_file, false) {
+  explicit MapBuilder(std::string file)
+      : _file(std::move(file)), _dir(fs::path(_file).parent_path()), _fields(_file, false) {
     _fields.pathsFromRoot = false;
   }
 
@@ -126,10 +128,12 @@ class MapBuilder {
     if (!map.is_object() || !map.contains("layers")) Fail("", "", "not a Tiled JSON map (no \"layers\")");
     if (StringOf(map, "orientation") != "orthogonal")
       Fail("", "orientation", "expected an orthogonal map, got \"" + StringOf(map, "orientation") + "\"");
-    if (map.value("infinite", false)) Fail("", "infinite", "infinite maps are not supported; switch Infinite off in the map properties");
+    if (map.value("infinite", false))
+      Fail("", "infinite", "infinite maps are not supported; switch Infinite off in the map properties");
     if (IntOf(map, "tilewidth", 0) != 32 || IntOf(map, "tileheight", 0) != 32)
-      Fail("", "tilewidth", "expected 32 x 32 px tiles, got " + std::to_string(IntOf(map, "tilewidth", 0)) + " x " +
-                                std::to_string(IntOf(map, "tileheight", 0)));
+      Fail("", "tilewidth",
+           "expected 32 x 32 px tiles, got " + std::to_string(IntOf(map, "tilewidth", 0)) + " x " +
+               std::to_string(IntOf(map, "tileheight", 0)));
     _width = IntOf(map, "width", 0);
     _height = IntOf(map, "height", 0);
     if (_width <= 0 || _height <= 0) Fail("", "width", "the map needs a positive width and height in tiles");
@@ -143,7 +147,8 @@ class MapBuilder {
     if (auto src = ts.find("source"); src != ts.end() && src->is_string()) {
       info.source = (_dir / src->get<std::string>()).lexically_normal().string();
       if (fs::path(info.source).extension() == ".tsx")
-        Fail("tileset '" + src->get<std::string>() + "'", "source", "XML tilesets (.tsx) are not read; export the tileset as JSON (.tsj)");
+        Fail("tileset '" + src->get<std::string>() + "'", "source",
+             "XML tilesets (.tsx) are not read; export the tileset as JSON (.tsj)");
       external = ReadJsonFile(info.source);
       data = &external;
     }
@@ -167,14 +172,19 @@ class MapBuilder {
     for (const json& layer : container["layers"]) {
       const std::string type = StringOf(layer, "type");
       const std::string name = StringOf(layer, "name");
-      Vec2 layerOffset = offset + Vec2{FloatOf(layer, "offsetx", 0) / kPixelsPerUnit, -FloatOf(layer, "offsety", 0) / kPixelsPerUnit};
+      Vec2 layerOffset =
+          offset + Vec2{FloatOf(layer, "offsetx", 0) / kPixelsPerUnit, -FloatOf(layer, "offsety", 0) / kPixelsPerUnit};
       Vec2 layerParallax{parallax.x * FloatOf(layer, "parallaxx", 1), parallax.y * FloatOf(layer, "parallaxy", 1)};
       GameObject* go = GameObject::Create(name.empty() ? type : name, parent);
       if (!layer.value("visible", true) && type != "tilelayer") go->SetActive(false);
-      if (type == "tilelayer") ReadTileLayer(layer, go, layerOffset, layerParallax);
-      else if (type == "objectgroup") ReadObjectLayer(layer, go, layerOffset);
-      else if (type == "group") ReadLayers(layer, go->transform(), layerOffset, layerParallax);
-      else Debug::LogWarning(_file + ": layer '" + name + "' of type " + type + " is not used by the game");
+      if (type == "tilelayer")
+        ReadTileLayer(layer, go, layerOffset, layerParallax);
+      else if (type == "objectgroup")
+        ReadObjectLayer(layer, go, layerOffset);
+      else if (type == "group")
+        ReadLayers(layer, go->transform(), layerOffset, layerParallax);
+      else
+        Debug::LogWarning(_file + ": layer '" + name + "' of type " + type + " is not used by the game");
     }
   }
 
@@ -184,10 +194,12 @@ class MapBuilder {
     std::vector<std::uint32_t> gids;
     const json& data = layer.contains("data") ? layer["data"] : json();
     if (data.is_array()) {
-      if (data.size() != count) Fail(label, "data", "expected " + std::to_string(count) + " tiles, got " + std::to_string(data.size()));
+      if (data.size() != count)
+        Fail(label, "data", "expected " + std::to_string(count) + " tiles, got " + std::to_string(data.size()));
       gids.reserve(count);
       for (auto& v : data) {
-        if (!v.is_number_unsigned() && !v.is_number_integer()) Fail(label, "data", "expected tile numbers, got " + v.dump());
+        if (!v.is_number_unsigned() && !v.is_number_integer())
+          Fail(label, "data", "expected tile numbers, got " + v.dump());
         gids.push_back(static_cast<std::uint32_t>(v.get<std::uint64_t>()));
       }
       return gids;
@@ -199,7 +211,8 @@ class MapBuilder {
     const std::string compression = StringOf(layer, "compression");
     if (compression == "zlib" || compression == "gzip") {
       std::string raw;
-      if (!tiled::Inflate(bytes, count * 4, raw)) Fail(label, "data", "the " + compression + " data does not inflate to " + std::to_string(count) + " tiles");
+      if (!tiled::Inflate(bytes, count * 4, raw))
+        Fail(label, "data", "the " + compression + " data does not inflate to " + std::to_string(count) + " tiles");
       bytes = std::move(raw);
     } else if (!compression.empty()) {
       Fail(label, "compression", "\"" + compression + "\" is not read; use CSV, base64, or base64 with zlib or gzip");
@@ -245,7 +258,8 @@ class MapBuilder {
     const FieldInfo* offsetField = kind ? kind->FindField("offset") : nullptr;
     const FieldInfo* sizeField = kind ? kind->FindField("size") : nullptr;
     if (!hook && !boxes.empty() && (!kind || !kind->CanCreate() || !offsetField || !sizeField))
-      Fail(label, "physicsLayer", "solid tiles need the collider kind BoxCollider2D with fields offset and size (link the physics module)");
+      Fail(label, "physicsLayer",
+           "solid tiles need the collider kind BoxCollider2D with fields offset and size (link the physics module)");
     for (const tiled::Box& b : boxes) {
       // Rows count down from the top of the map; world y counts up from its bottom.
       Vec2 center{b.x + b.width * 0.5f + offset.x, static_cast<float>(_height) - (b.y + b.height * 0.5f) + offset.y};
@@ -299,7 +313,8 @@ class MapBuilder {
       json list = json::array();
       for (auto& [index, value] : items) {
         if (index != static_cast<int>(list.size()))
-          Fail(label, name + "[" + std::to_string(list.size()) + "]", "list items must be numbered 0, 1, 2, ... without gaps");
+          Fail(label, name + "[" + std::to_string(list.size()) + "]",
+               "list items must be numbered 0, 1, 2, ... without gaps");
         list.push_back(value);
       }
       out[name] = list;
@@ -330,7 +345,8 @@ class MapBuilder {
     const int id = IntOf(obj, "id", 0);
     const std::string name = StringOf(obj, "name");
     const std::string label = "id " + std::to_string(id) + (name.empty() ? "" : " '" + name + "'");
-    if (obj.contains("template")) Fail(label, "template", "object templates are not read; detach the object from its template");
+    if (obj.contains("template"))
+      Fail(label, "template", "object templates are not read; detach the object from its template");
     std::string kindName = StringOf(obj, "class");
     if (kindName.empty()) kindName = StringOf(obj, "type");
     const float x = FloatOf(obj, "x", 0), y = FloatOf(obj, "y", 0);
@@ -348,7 +364,8 @@ class MapBuilder {
     const float rad = rotation * Mathf::kDeg2Rad;
     const float px = x + ax * std::cos(rad) - ay * std::sin(rad);
     const float py = y + ax * std::sin(rad) + ay * std::cos(rad);
-    Vec3 position{px / kPixelsPerUnit + offset.x, (static_cast<float>(_height) * kPixelsPerUnit - py) / kPixelsPerUnit + offset.y, 0};
+    Vec3 position{px / kPixelsPerUnit + offset.x,
+                  (static_cast<float>(_height) * kPixelsPerUnit - py) / kPixelsPerUnit + offset.y, 0};
     Quat turn = Quat::Euler(0, 0, -rotation);  // Tiled turns clockwise on screen
 
     GameObject* go = nullptr;
@@ -360,7 +377,8 @@ class MapBuilder {
         Fail(label, "class", "the prefab of class '" + kindName + "' failed: " + e.what());
       }
       if (!prefab && kindName != "Player")
-        Fail(label, "class", "no prefab '" + GetSettings().prefabFolder + "/" + kindName + "' for the class '" + kindName + "'");
+        Fail(label, "class",
+             "no prefab '" + GetSettings().prefabFolder + "/" + kindName + "' for the class '" + kindName + "'");
     }
     if (kindName == "Player") {
       _map->hasPlayerStart = true;
@@ -374,7 +392,8 @@ class MapBuilder {
       }
       if (!name.empty()) go->name = name;
       for (const std::string& target : prefab->objectSizeTargets())
-        if (!isPoint && w > 0 && h > 0) _fields.AddOverride(go, target, json::array({w / kPixelsPerUnit, h / kPixelsPerUnit}), label);
+        if (!isPoint && w > 0 && h > 0)
+          _fields.AddOverride(go, target, json::array({w / kPixelsPerUnit, h / kPixelsPerUnit}), label);
     } else {
       go = GameObject::Create(name.empty() ? (kindName.empty() ? "Object" + std::to_string(id) : kindName) : name,
                               layerObject->transform());
@@ -442,7 +461,8 @@ void BuildSceneFile(const std::string& file) {
   json doc = ReadJsonFile(file);
   const json* roots = &doc;
   if (doc.is_object()) {
-    if (!doc.contains("roots") || !doc["roots"].is_array()) throw AssetError(file, "", "roots", "expected {\"roots\": [objects]} or a list of objects");
+    if (!doc.contains("roots") || !doc["roots"].is_array())
+      throw AssetError(file, "", "roots", "expected {\"roots\": [objects]} or a list of objects");
     roots = &doc["roots"];
   }
   if (!roots->is_array()) throw AssetError(file, "", "", "expected {\"roots\": [objects]} or a list of objects");

@@ -1,13 +1,14 @@
 // Prefabs, field errors, resources by path and cloning.
 #include <gtest/gtest.h>
 
-#include "tests/engine/res/ResTestKinds.h"
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/res/AssetError.h"
 #include "engine/res/Instantiate.h"
 #include "engine/res/Prefab.h"
 #include "engine/res/Resources.h"
+#include "tests/engine/res/ResTestKinds.h"
 
 using namespace eng;
 using Testing::Probe;
@@ -98,7 +99,8 @@ TEST_F(PrefabTest, BadAssetsFailWithFileObjectAndField) {
 }
 
 TEST_F(PrefabTest, ReferenceToAMissingObjectFailsAtInstantiateAndLeavesNothingAwake) {
-  auto prefab = Prefab::Parse(R"({"name": "A", "components": [{"kind": "Probe", "fields": {"self": "Nope"}}]})", "a.json");
+  auto prefab =
+      Prefab::Parse(R"({"name": "A", "components": [{"kind": "Probe", "fields": {"self": "Nope"}}]})", "a.json");
   try {
     Instantiate(*prefab);
     FAIL() << "no error";
@@ -156,7 +158,8 @@ TEST_F(PrefabTest, CloneRemapsReferencesInsideTheTreeAndKeepsOutsideOnes) {
 TEST_F(PrefabTest, NestedPrefabInstanceTakesOverrides) {
   auto prefab = Prefab::Parse(R"({"name": "Row", "children": [
       {"prefab": "Prefabs/Coin", "name": "Big", "position": [2, 0, 0], "fields": {"value": 50, "Probe.target": "Small"}},
-      {"name": "Small"}]})", "row.json");
+      {"name": "Small"}]})",
+                              "row.json");
   GameObject* row = Instantiate(*prefab);
   GameObject* big = row->transform()->Find("Big")->gameObject();
   auto* p = big->GetComponent<Probe>();
@@ -167,4 +170,29 @@ TEST_F(PrefabTest, NestedPrefabInstanceTakesOverrides) {
   EXPECT_EQ(p->self.get(), big);  // the nested prefab's own reference to its root
   EXPECT_EQ(p->target.get(), row->transform()->Find("Small"));
   EXPECT_EQ(big->transform()->localPosition(), Vec3(2, 0, 0));
+}
+
+TEST_F(PrefabTest, DeeplyNestedOrHugeFilesAreRefusedWithTheLimit) {
+  // 100,000 levels of children, and of a field value: refused before any tree walk recurses.
+  std::string children;
+  for (int i = 0; i < 100000; ++i) children += R"({"name": "n", "children": [)";
+  for (int i = 0; i < 100000; ++i) children += "]}";
+  std::string value = R"({"name": "A", "components": [{"kind": "Probe", "fields": {"list": )" +
+                      std::string(100000, '[') + std::string(100000, ']') + "}}]}";
+  for (const std::string& text : {children, value}) {
+    try {
+      Prefab::Parse(text, "UI/Deep.json");
+      ADD_FAILURE() << "no error for a 100,000-deep prefab";
+    } catch (const AssetError& e) {
+      EXPECT_EQ(e.file(), "UI/Deep.json");
+      EXPECT_NE(e.problem().find("nested deeper than 128 levels (at line 1, column "), std::string::npos) << e.what();
+    }
+  }
+  std::string huge = R"({"name": ")" + std::string(JsonLimits::kDefaultMaxBytes, 'x') + R"("})";
+  try {
+    Prefab::Parse(huge, "UI/Huge.json");
+    ADD_FAILURE() << "no error for a prefab over the size limit";
+  } catch (const AssetError& e) {
+    EXPECT_NE(e.problem().find("larger than 16777216 bytes"), std::string::npos) << e.what();
+  }
 }
