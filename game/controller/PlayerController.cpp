@@ -31,6 +31,8 @@ void PlayerController::Awake() {
   if (!animator) animator = RigAnimator(goShortRig.get());
   _animationUnderWaterHash = eng::Animator::StringToHash("UnderWater");
   _animationHandEquipdHash = eng::Animator::StringToHash("EquipHand");
+  // Until a checkpoint is reached a revival happens where the level started the player.
+  _revivePosition = transform()->position();
   // A level without its own controls gets the standard touch canvas, so keys and pads work too.
   if (!eng::FindObjectOfType<InputSystem>(true)) {
     if (auto controls = eng::Resources::Load<eng::Prefab>(kTouchControls))
@@ -130,12 +132,19 @@ void PlayerController::CheckTransportPipe() {
 void PlayerController::Teleport(eng::Vec3 position) { transform()->SetPosition(position); }
 
 void PlayerController::KeepingState(bool keep) {
+  _keeping = keep;
   if (animator) animator->SetFloat("MoveSpeed", 0.0f);
   if (movingFX) movingFX->SetActive(!keep);
   if (animator) animator->SetEnabled(!keep);
-  if (_groundMovement) _groundMovement->SetEnabled(!keep);
+  // Frozen: neither movement runs (a pipe may be entered swimming). Freed: the movement of where the
+  // player is now, water or land (the volumes entered or left meanwhile only set the water flag).
+  const bool underWater = IsUnderWater();
+  if (_groundMovement) _groundMovement->SetEnabled(!keep && !underWater);
+  if (_underWaterMovement) _underWaterMovement->SetEnabled(!keep && underWater);
   if (controller2DHelper) controller2DHelper->SetEnabled(!keep);
 }
+
+bool PlayerController::IsUnderWater() const { return animator && animator->GetBool(_animationUnderWaterHash); }
 
 void PlayerController::SetGroundMovement(eng::Vec2 movement) {
   if (_groundMovement) _groundMovement->_movement = movement;

@@ -103,7 +103,7 @@ class PlayerController : public eng::Component {
   void Dead();
   /// Die at once whatever the level or cool-down; `falling` skips the death animation.
   void ForceDead(bool falling);
-  /// Back at the last checkpoint, small and blinking.
+  /// Back at the last checkpoint (the level's start point before the first), small and blinking.
   void Revive();
   bool CanRevive() const { return _canRevive; }
   bool IsSupper() const { return _level > 1; }
@@ -119,8 +119,11 @@ class PlayerController : public eng::Component {
   /// Called every frame by the active movement: enters a down-pipe when GoDown was tapped.
   void CheckTransportPipe();
   void Teleport(eng::Vec3 position);
-  /// Freezes (true) or unfreezes the player during a pipe trip.
+  /// Freezes (true) or unfreezes the player during a pipe trip: both movements stop; unfreezing
+  /// starts the water movement when the player is in water, else the land movement.
   void KeepingState(bool keep);
+  /// In a water volume (the animator's "UnderWater" flag).
+  bool IsUnderWater() const;
   /// Overwrites the land movement's (input x, vertical speed).
   void SetGroundMovement(eng::Vec2 movement);
   /// Tall (true) or small model and collider.
@@ -207,6 +210,10 @@ class PlayerController : public eng::Component {
   eng::Ref<GodLikeUI> _godlikePanel;
   float _godlikeDuration = 0.0f;
   bool _isGodLike = false;
+  /// Counts the blinks started; a blink routine that is not the newest stops at its next wait.
+  unsigned _blinkGeneration = 0;
+  /// Frozen for a pipe trip (KeepingState).
+  bool _keeping = false;
 };
 
 }  // namespace Tavro

@@ -47,6 +47,7 @@ void PlayerController::Die(DeathCause cause) {
   ActiveMagnet(false);
   if (forced) {
     _isGodLike = false;
+    _godlikeCounter = 0.0f;
     if (animator) animator->SetFloat("PowerMultiply", 1.0f);
   }
   if (_groundMovement) _groundMovement->SetEnabled(false);

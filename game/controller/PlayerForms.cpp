@@ -8,6 +8,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/res/Instantiate.h"
 #include "game/Layers.h"
+#include "game/Tuning.h"
 #include "game/controller/Controller2DHelper.h"
 #include "game/controller/GroundMovement.h"
 #include "game/controller/PlayerController.h"
@@ -23,9 +24,6 @@ namespace Tavro {
 namespace {
 // Times the mesh is shown during a blink (two waits each).
 constexpr int kBlinkShows = 8;
-// Invincibility lengths, seconds: a star or gift, and the ad reward.
-constexpr float kGodlikeDuration = 25.0f;
-constexpr float kGodlikeAdsDuration = 15.0f;
 // The booster's mushroom appears this far above the player and falls onto it.
 constexpr float kMushroomDropHeight = 5.0f;
 }  // namespace
@@ -82,17 +80,27 @@ void PlayerController::SwitchModel(bool levelUp) {
 }
 
 eng::Routine PlayerController::BlinkRoutine(bool shortModel) {
+  // A blink started while another runs takes over: the older one shows its mesh and stops, and only
+  // the newest ends the protection, a full blink after its own start.
+  const unsigned generation = ++_blinkGeneration;
   deadCooldown = true;
   eng::Physics2D::IgnoreLayerCollision(Layers::kEnemy, Layers::kPlayer, true);
-  eng::GameObject* mesh = shortModel ? goShortMesh.get() : goTallMesh.get();
+  eng::Ref<eng::GameObject> mesh(shortModel ? goShortMesh.get() : goTallMesh.get());
   if (mesh) {
     if (auto* renderer = mesh->GetComponentInChildren<eng::SpriteRenderer>(true)) _matOwner = renderer;
     mesh->SetActive(false);
   }
+  const auto superseded = [&] {
+    if (generation == _blinkGeneration) return false;
+    if (mesh) mesh->SetActive(true);
+    return true;
+  };
   for (int shown = 1; shown <= kBlinkShows; ++shown) {
     co_await eng::Seconds{kFlashWait};
+    if (superseded()) co_return;
     if (mesh) mesh->SetActive(true);
     co_await eng::Seconds{kFlashWait};
+    if (superseded()) co_return;
     if (shown < kBlinkShows && mesh) mesh->SetActive(false);
   }
   deadCooldown = false;
@@ -106,13 +114,15 @@ eng::Routine PlayerController::ColorRoutine() {
 }
 
 void PlayerController::TransformGod(bool isAds) {
-  const float d = isAds ? kGodlikeAdsDuration : kGodlikeDuration;
+  const float d = static_cast<float>(isAds ? Tuning::kGodlikeAdsSeconds : Tuning::kGodlikeSeconds);
   if (_isGodLike) {
     _godlikeCounter -= d;
     if (_godlikePanel) _godlikePanel->UpdateUI(static_cast<int>(std::floor(_godlikeDuration - _godlikeCounter)));
     return;
   }
+  // A new run of invincibility counts from 0, whatever an earlier run left.
   _isGodLike = true;
+  _godlikeCounter = 0.0f;
   if (PanelManager* panels = PanelManager::Instance())
     _godlikePanel = dynamic_cast<GodLikeUI*>(panels->OpenPanel(kPowerUpPanel));
   _godlikeDuration = d;

@@ -69,7 +69,8 @@ void PlayerController::EnterWater(eng::Collider2D* /*volume*/) {
   const eng::Vec3 p = transform()->position();
   if (animator) animator->SetBool(_animationUnderWaterHash, true);
   if (_groundMovement) _groundMovement->SetEnabled(false);
-  if (_underWaterMovement) _underWaterMovement->SetEnabled(true);
+  // During a pipe trip the movement stays off until the trip ends (KeepingState picks it then).
+  if (_underWaterMovement && !_keeping) _underWaterMovement->SetEnabled(true);
   if (_groundMovement && _underWaterMovement) {
     _underWaterMovement->_movement = _groundMovement->_movement * kWaterEntryFactor;
     _groundMovement->_movement = {0, 0};
@@ -80,7 +81,7 @@ void PlayerController::EnterWater(eng::Collider2D* /*volume*/) {
 
 void PlayerController::ExitWater(eng::Collider2D* /*volume*/) {
   if (_level > 0) {
-    if (_groundMovement) _groundMovement->SetEnabled(true);
+    if (_groundMovement && !_keeping) _groundMovement->SetEnabled(true);
     if (_underWaterMovement) _underWaterMovement->SetEnabled(false);
     EffectSpawner::Spawn(EFX::JumpWater, transform()->position() - eng::Vec3(0, kSplashOutDrop, 0));
   }
@@ -200,8 +201,15 @@ eng::Routine PlayerController::FinishRoutine() {
 eng::Routine PlayerController::CastleRoutine() {
   HidePowerUpPanel();
   SetGodlikeKeyword(false);
+  // Down to the ground first. The land movement carries the fall when it runs; after the pole it is
+  // off (the flag routine moved the player itself and stops at the door), so the fall is moved here.
   for (;;) {
     const bool grounded = _groundMovement && _groundMovement->CheckForGrounded();
+    if (!grounded && _groundMovement && !_groundMovement->enabled()) {
+      Move({0, kCastleFall});
+      co_await eng::NextFixedStep{};
+      continue;
+    }
     if (!grounded && _groundMovement) _groundMovement->_movement = {0, kCastleFall};
     co_await eng::NextFrame{};
     if (grounded || !_groundMovement) break;

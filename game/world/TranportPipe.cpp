@@ -21,17 +21,23 @@ void TranportPipe::Transport(PlayerController* playerController) {
   eng::Ref<TranportPipe> self(this);
   eng::Ref<eng::GameObject> who(playerObject);
   eng::Tweens::Scale(player, 0.65f, 1.0f);
+  // The trip lasts until the player stands at the exit's mouth: a request on the way out is ignored
+  // like one on the way in.
   eng::Tweens::Move(player, inside->position(), 1.5f).OnComplete([self, who, rig] {
-    if (!self || !who) return;
+    if (!self) return;
+    if (!who) {
+      self->_isTransporting = false;
+      return;
+    }
     PlayerController* pc = who->GetComponent<PlayerController>();
     Pipe* to = self->target.get();
     eng::Transform* t = who->transform();
     if (pc && to && to->inside) pc->Teleport(to->inside->position());
     if (rig) rig->SetEnabled(true);
-    self->_isTransporting = false;
     eng::Tweens::Scale(t, 1.0f, 1.0f);
     const eng::Vec3 exit = to && to->outside ? to->outside->position() : t->position();
-    eng::Tweens::Move(t, exit, 1.5f).OnComplete([who] {
+    eng::Tweens::Move(t, exit, 1.5f).OnComplete([self, who] {
+      if (self) self->_isTransporting = false;
       if (!who) return;
       if (PlayerController* out = who->GetComponent<PlayerController>()) out->KeepingState(false);
     });

@@ -2,15 +2,15 @@
 // fall-out timings, death zones, invincibility, revival at the checkpoint and shots paid per shot.
 #include <gtest/gtest.h>
 
-#include "tests/game/controller/PlayerWorld.h"
 #include "engine/physics/Physics2D.h"
-#include "game/ui/hud/Booster.h"
 #include "game/data/DesignSheets.h"
 #include "game/data/GameDataHandler.h"
-#include "game/world/Bullet.h"
+#include "game/ui/feedback/MaterialLooks.h"
+#include "game/ui/hud/Booster.h"
 #include "game/ui/hud/GodLikeUI.h"
 #include "game/ui/hud/PanelManager.h"
-#include "game/ui/feedback/MaterialLooks.h"
+#include "game/world/Bullet.h"
+#include "tests/game/controller/PlayerWorld.h"
 
 using namespace Tavro;
 using namespace Testing;
@@ -151,6 +151,44 @@ TEST(PlayerController, StarsExtendInvincibilityBy25AndTheAdRewardBy15Seconds) {
   EXPECT_FLOAT_EQ(w.player->godlikeCounter(), 0.0f);
   EXPECT_FALSE(w.player->godlikeMaterial()->IsKeywordEnabled(kGodLikeKeyword));
   EXPECT_FLOAT_EQ(w.player->animator->GetFloat("PowerMultiply"), 1.0f);
+}
+
+TEST(PlayerController, InvincibilityAfterADeathAndRevivalLastsItsFullLengthAgain) {
+  // Die with 20 s of a star used (hit by a death zone, or fallen out), revive, take a new star.
+  for (const bool falling : {false, true}) {
+    PlayerWorld w{"ground.tmj", kHeadless};
+    w.Settle(30);
+    w.player->TransformGod(false);
+    w.Frames(20 * 60);
+    w.player->ForceDead(falling);
+    EXPECT_FALSE(w.player->IsGodLike());
+    EXPECT_FLOAT_EQ(w.player->godlikeCounter(), 0.0f) << "falling " << falling;
+    w.Frames(200);
+    w.player->Revive();
+    w.FramesUntil([&] { return !w.player->deadCooldown; }, 200);
+    w.player->TransformGod(false);
+    const int frames = w.FramesUntil([&] { return !w.player->IsGodLike(); }, 60 * 40);
+    EXPECT_NEAR(frames / 60.0, 26.0, 2.0 / 60.0) << "falling " << falling;
+  }
+}
+
+TEST(PlayerController, ASecondBlinkKeepsTheProtectionUntilItsOwnEnd) {
+  PlayerWorld w{"ground.tmj", kHeadless};
+  w.Settle(30);
+  w.player->Upgrade(false);
+  w.Frames(40);
+  w.player->Upgrade(false);  // a second mushroom half-way through the first blink
+  w.Frames(45);              // the first blink would have ended 5 frames ago
+  EXPECT_TRUE(w.player->deadCooldown);
+  EXPECT_TRUE(eng::Physics2D::GetIgnoreLayerCollision(6, 7));
+  w.player->Dead();
+  EXPECT_EQ(w.player->level(), 2) << "a hit during the second blink costs nothing";
+  const int rest = w.FramesUntil([&] { return !w.player->deadCooldown; }, 200);
+  EXPECT_EQ(45 + rest, 16 * 5) << "the second blink lasts its full length";
+  EXPECT_FALSE(eng::Physics2D::GetIgnoreLayerCollision(6, 7));
+  EXPECT_TRUE(w.player->goTallMesh->activeSelf()) << "shown when the last blink ends";
+  w.Frames(20);
+  EXPECT_TRUE(w.player->goTallMesh->activeSelf()) << "no older blink hides it afterwards";
 }
 
 TEST(PlayerController, InvincibilityDoublesTheHorizontalSpeed) {

@@ -1,13 +1,14 @@
 // The level goal: the flag's points and label, the castle's door, and the whole end of a level with
 // the real player: snapped to the pole, 100 + 50 points per airborne step, the walk to the castle and
 // OnFinishGame half a second after the castle's volume.
-#include "tests/game/world/LevelTestSupport.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
+#include "game/controller/GroundMovement.h"
 #include "game/controller/PlayerController.h"
 #include "game/world/Castle.h"
 #include "game/world/Flag.h"
+#include "tests/game/world/LevelTestSupport.h"
 
 namespace Testing {
 using namespace Tavro;
@@ -65,6 +66,30 @@ TEST_F(LevelTest, PlayerAtThePoleSlidesWalksIntoTheCastleAndTheLevelFinishesHalf
   EXPECT_EQ(finishes, 0);
   Seconds(0.1);
   EXPECT_EQ(finishes, 1);
+}
+
+TEST_F(LevelTest, PlayerReachingTheCastleInTheAirAfterThePoleLandsWalksInAndIsHidden) {
+  Solid("floor", {0, -0.5f}, {60, 1});
+  Place("Flag", {0, 0, 0});
+  Place("Castle", {8, 0, 0});
+  auto* player = Place("Player", {-0.5f, 6.0f, 0})->GetComponent<PlayerController>();
+  Frames(1);
+  int frames = 0;
+  while (player->groundMovement()->enabled() && frames < 120) {
+    Frames(1);
+    ++frames;
+  }
+  ASSERT_FALSE(player->groundMovement()->enabled()) << "the player never took the pole";
+  // Carried off the pole into the door's volume, a unit above the ground.
+  player->Teleport({8, 1.4f, 0});
+  frames = 0;
+  while (player->gameObject()->activeSelf() && frames < 60 * 5) {
+    Frames(1);
+    ++frames;
+  }
+  EXPECT_TRUE(player->endGame());
+  EXPECT_EQ(finishes, 1);
+  EXPECT_FALSE(player->gameObject()->activeSelf()) << "the walk-in never ended";
 }
 
 TEST_F(LevelTest, PlayerTouchingThePoleBelowItsLowestPointIsLiftedToIt) {

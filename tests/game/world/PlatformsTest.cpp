@@ -3,18 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tests/game/world/LevelTestSupport.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/res/Instantiate.h"
 #include "engine/res/Prefab.h"
 #include "engine/res/Resources.h"
 #include "game/controller/GroundMovement.h"
 #include "game/controller/PlayerController.h"
+#include "game/controller/UnderWaterMovement.h"
 #include "game/world/FallDownPlatform.h"
 #include "game/world/MovingPlatform.h"
 #include "game/world/Springy.h"
 #include "game/world/TranportPipe.h"
+#include "tests/game/world/LevelTestSupport.h"
 
 namespace Testing {
 using namespace Tavro;
@@ -145,8 +147,9 @@ TEST_F(PlatformsTest, PipeTripTakesAboutThreeSecondsShrinksThePlayerAndIgnoresAS
   EXPECT_NEAR(player->transform()->localScale().x, 0.65f, 1e-3f);
   pipe->Transport(player);  // refused while travelling
   Seconds(0.55);
-  EXPECT_FALSE(pipe->IsTransporting());
   EXPECT_NEAR(player->transform()->position().x, 20.0f, 1e-3f);  // at the target's inside point
+  EXPECT_TRUE(pipe->IsTransporting()) << "the trip lasts until the player is out";
+  pipe->Transport(player);  // refused on the way out too
   // The way out takes another 1.5 s; the player is free again when it stands at the exit's mouth.
   int frames = 0;
   while (!player->groundMovement()->enabled() && frames < 200) {
@@ -154,9 +157,40 @@ TEST_F(PlatformsTest, PipeTripTakesAboutThreeSecondsShrinksThePlayerAndIgnoresAS
     ++frames;
   }
   EXPECT_NEAR(frames / 60.0, 1.45, 0.06);
+  EXPECT_FALSE(pipe->IsTransporting());
+  EXPECT_NEAR(player->transform()->position().x, 20.0f, 1e-3f);
   EXPECT_NEAR(player->transform()->position().y, exit->outside->position().y, 0.02f);
   EXPECT_NEAR(player->transform()->localScale().x, 1.0f, 1e-3f);
 }
+
+// A trip from a pipe whose mouth is under water to an exit on dry land or in a second pool: both
+// movements stay off for the whole trip, and only the one that fits where it ends comes back.
+void TripFromWater(LevelTest& t, bool exitInWater) {
+  t.Solid("floor", {0, -0.5f}, {60, 1});
+  t.Place("Water", {0, 3, 0})->GetComponent<eng::BoxCollider2D>()->SetSize({6, 6});
+  if (exitInWater) t.Place("Water", {20, 3, 0})->GetComponent<eng::BoxCollider2D>()->SetSize({6, 6});
+  auto* pipe = t.Place("PipeDown", {0, 2, 0})->GetComponent<TranportPipe>();
+  pipe->target = t.Place("PipeExit", {20, 2, 0})->GetComponent<Pipe>();
+  auto* player = t.Place("Player", {0, 2.4f, 0})->GetComponent<PlayerController>();
+  t.Seconds(0.3);
+  ASSERT_TRUE(player->underWaterMovement()->enabled()) << "swimming at the mouth";
+  pipe->Transport(player);
+  int frames = 0;
+  while (pipe->IsTransporting() && frames < 400) {
+    t.Frames(1);
+    ++frames;
+    ASSERT_FALSE(player->underWaterMovement()->enabled() && pipe->IsTransporting()) << "frame " << frames;
+    ASSERT_FALSE(player->groundMovement()->enabled() && pipe->IsTransporting()) << "frame " << frames;
+  }
+  ASSERT_FALSE(pipe->IsTransporting());
+  EXPECT_NEAR(frames / 60.0, 3.0, 0.1);
+  EXPECT_EQ(player->underWaterMovement()->enabled(), exitInWater);
+  EXPECT_EQ(player->groundMovement()->enabled(), !exitInWater);
+}
+
+TEST_F(PlatformsTest, APipeTripFromWaterToLandFreesOnlyTheLandMovement) { TripFromWater(*this, false); }
+
+TEST_F(PlatformsTest, APipeTripFromWaterToWaterFreesOnlyTheWaterMovement) { TripFromWater(*this, true); }
 
 }  // namespace
 }  // namespace Testing

@@ -1,6 +1,5 @@
 // Level services: checkpoints fire once and move the revive point, active zones wake once, parallax
 // layers follow part of the camera, and the back key closes a panel.
-#include "tests/game/world/LevelTestSupport.h"
 #include "engine/core/Input.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -9,8 +8,10 @@
 #include "game/controller/PlayerController.h"
 #include "game/world/ActiveZone.h"
 #include "game/world/DIsableObject.h"
+#include "game/world/IngameManager.h"
 #include "game/world/ParallaxLayer.h"
 #include "game/world/ReviveMilestone.h"
+#include "tests/game/world/LevelTestSupport.h"
 
 namespace Testing {
 using namespace Tavro;
@@ -49,6 +50,21 @@ TEST_F(LevelTest, TheLastCheckpointReachedIsTheRevivePointAndGoingBackDoesNotMov
   player->Teleport({5, 0.4f, 0});
   Seconds(0.2);
   EXPECT_EQ(player->revivePosition(), eng::Vec3(15, 0, 0));
+}
+
+TEST_F(LevelTest, RevivalBeforeAnyCheckpointPutsThePlayerBackAtItsStart) {
+  Solid("floor", {0, -0.5f}, {80, 1});
+  auto* services = Place("LevelServices", {0, 0, 0})->GetComponent<IngameManager>();
+  auto* player = Place("Player", {3, 0.4f, 0})->GetComponent<PlayerController>();
+  Seconds(0.3);
+  player->Teleport({12, 0.4f, 0});
+  Seconds(0.2);
+  player->ForceDead(false);
+  Seconds(3.5);
+  ASSERT_FALSE(player->CanRevive());
+  services->Revive();
+  EXPECT_EQ(player->transform()->position(), eng::Vec3(3, 0.4f, 0));
+  EXPECT_EQ(player->level(), 1);
 }
 
 TEST_F(LevelTest, ActiveZoneSleepsUntilThePlayerComesNearAndThenStaysAwake) {
