@@ -12,6 +12,7 @@
 #include "sdk/config/ZDeviceInfoRepo.h"
 #include "sdk/config/ZPlayerInfoRepo.h"
 #include "sdk/core/Data/ZDataPool.h"
+#include "sdk/core/Utils/Money.h"
 #include "sdk/core/Utils/TypeName.h"
 #include "sdk/core/Utils/ZorvinLog.h"
 
@@ -46,8 +47,8 @@ BaseZorvinLog::BaseZorvinLog() {
   adCount = interAdCount + rewardAdCount;
   uuid = NewGuid();
   const InAppData ltv = ZPlayerInfoRepo::InApp::InAppLtv();
-  inAppLtv = ltv.total;
-  maxInApp = ltv.max;
+  inAppLtv = RoundToCents(ltv.total);
+  maxInApp = RoundToCents(ltv.max);
   ltvIsoCurrencyCode = ltv.isoCurrencyCode;
   adLtv = ZPlayerInfoRepo::Ad::AdLtv();
   sessionsSum = PlayTimeCheckService::SessionsSum();
@@ -82,7 +83,10 @@ Json BaseZorvinLog::ToDictionary() const {
   M::PutIfAbsentAndNotNull(map, "firstIapDay", ZPlayerInfoRepo::InApp::FirstInAppDateStr());
   M::PutIfAbsentAndNotNull(map, "firstIapLevel", ZPlayerInfoRepo::InApp::FirstInAppLv());
   using A = ZorvinAppsFlyerAndAdjust;
-  const auto text = [](std::string value) { return std::optional<std::string>(std::move(value)); };
+  // Attribution texts are empty until attribution data sets them: unset ones are left out.
+  const auto text = [](std::string value) {
+    return value.empty() ? std::optional<std::string>() : std::optional<std::string>(std::move(value));
+  };
   M::PutIfAbsentAndNotNull(map, "appsflyerId", text(A::AppsflyerID()));
   M::PutIfAbsentAndNotNull(map, "appsflyerAdgroupID", text(A::AppsflyerAdgroupID()));
   M::PutIfAbsentAndNotNull(map, "appsflyerOrigCost", text(A::AppsflyerOrigCost()));

@@ -12,9 +12,9 @@ namespace Zorvin {
 namespace {
 std::chrono::year_month_day Today() { return DateTime::Now().Date(); }
 
-void ScheduleRetentionMessage() {
-  std::make_shared<WaitInit>([] { std::make_shared<ZRetentionLog>(ZPlayerInfoRepo::FirstLoginDate())->Send(); })
-      ->Schedule();
+// The message names the day of this run (the day it counted as active), whenever it goes out.
+void ScheduleRetentionMessage(std::chrono::year_month_day runDay) {
+  std::make_shared<WaitInit>([runDay] { std::make_shared<ZRetentionLog>(runDay)->Send(); })->Schedule();
 }
 }  // namespace
 
@@ -24,7 +24,8 @@ std::int32_t RetentionCheckService::Retention() {
 }
 
 bool RetentionCheckService::RetentionChanged() {
-  const DateTime latest = ZDataPool::Instance().GetOrDefault<DateTime>(kLatestDateKey, ZPlayerInfoRepo::FirstLogInDateTime());
+  const DateTime latest =
+      ZDataPool::Instance().GetOrDefault<DateTime>(kLatestDateKey, ZPlayerInfoRepo::FirstLogInDateTime());
   return std::chrono::sys_days(Today()) > std::chrono::sys_days(latest.Date());
 }
 
@@ -47,7 +48,7 @@ void RetentionCheckService::Init() {
   // The repository writes its own pool key; done outside this key's callback.
   if (newDay) {
     ZPlayerInfoRepo::SetActiveDays(ZPlayerInfoRepo::ActiveDays() + 1);
-    ScheduleRetentionMessage();
+    ScheduleRetentionMessage(Today());
   }
   pool.Save<DateTime>(kLatestDateKey, DateTime::Now());
   AnalyticLogger::Instance().Info("RetentionCheckService init complete");

@@ -2,6 +2,7 @@
 #include "engine/core/Debug.h"
 #include "sdk/analytics/ZorvinLogs.h"
 #include "sdk/config/ZPlayerInfoRepo.h"
+#include "sdk/core/Utils/Money.h"
 
 namespace Zorvin {
 
@@ -63,8 +64,8 @@ ZInAppLog::ZInAppLog(std::string productId_, double localizedPrice_, std::string
 
   ZPlayerInfoRepo::InApp::Update(localizedPrice, isoCurrencyCode);
   const InAppData ltv = ZPlayerInfoRepo::InApp::InAppLtv();
-  inAppLtv = ltv.total;
-  maxInApp = ltv.max;
+  inAppLtv = RoundToCents(ltv.total);
+  maxInApp = RoundToCents(ltv.max);
   ltvIsoCurrencyCode = ltv.isoCurrencyCode;
   const std::int32_t oldCount = ZPlayerInfoRepo::InApp::InAppCount();
   ZPlayerInfoRepo::InApp::SetInAppCount(oldCount + 1);

@@ -6,6 +6,7 @@
 
 #include "sdk/config/ZDeviceInfoRepo.h"
 #include "sdk/config/ZorvinConfig.h"
+#include "sdk/core/Utils/Money.h"
 
 namespace Zorvin {
 namespace {
@@ -77,8 +78,8 @@ T Cached(std::optional<T> Caches::*member, Load&& load) {
 }  // namespace
 
 void InAppData::Update(double amount) {
-  total += amount;
-  if (amount > max) max = amount;
+  total = RoundToCents(total + RoundToCents(amount));
+  if (amount > max) max = RoundToCents(amount);
   count += 1;
 }
 

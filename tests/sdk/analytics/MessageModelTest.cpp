@@ -56,26 +56,13 @@ TEST_F(MessageModel, KindFieldsComeFirstThenCommonFieldsThenSendTimeEntriesInOrd
                                              "deviceGpu",
                                              "deviceCpu",
                                              "language",
-                                             "appsflyerId",
-                                             "appsflyerAdgroupID",
-                                             "appsflyerOrigCost",
-                                             "appsflyerAfCostCurrency",
                                              "appsflyerIsFirstLaunch",
-                                             "appsflyerCampaignID",
-                                             "appsflyerAfCid",
-                                             "appsflyerMediaSource",
-                                             "appsflyerAdvertisingID",
-                                             "appsflyerAfStatus",
-                                             "appsflyerCostCentsUsd",
-                                             "appsflyerAfCostValue",
-                                             "appsflyerAfCostModel",
-                                             "appsflyerAfAD",
-                                             "appsflyerIsRetargeting",
-                                             "appsflyerAdgroup"};
+                                             "appsflyerIsRetargeting"};
   EXPECT_EQ(Keys(map), expected);
-  // No running A/B test, no ad revenue, no advertising id, no purchase: those keys are left out.
-  for (const char* absent :
-       {"abTestingVariable$", "adLtv", "advertisingId", "firstIapDay", "firstIapLevel", "currentLevel"})
+  // No running A/B test, no ad revenue, no advertising id, no purchase, no attribution texts: those
+  // keys are left out.
+  for (const char* absent : {"abTestingVariable$", "adLtv", "advertisingId", "firstIapDay", "firstIapLevel",
+                             "currentLevel", "appsflyerId", "appsflyerAdgroup"})
     EXPECT_FALSE(map.contains(absent)) << absent;
   EXPECT_TRUE(map["inAppLtv"].is_number_float());
   EXPECT_EQ(map["inAppLtv"].dump(), "0.0");
@@ -204,6 +191,15 @@ TEST_F(MessageModel, AttributionValuesArePublishedIntoLaterMessages) {
   EXPECT_EQ(map["appsflyerId"], "af-1");
   EXPECT_EQ(map["appsflyerIsRetargeting"], true);
   EXPECT_EQ(map["advertisingId"], "ad-id");
+  // Texts that were never set are left out, not sent as "".
+  for (const char* unset :
+       {"appsflyerAdgroupID", "appsflyerOrigCost", "appsflyerAfCostCurrency", "appsflyerCampaignID", "appsflyerAfCid",
+        "appsflyerMediaSource", "appsflyerAdvertisingID", "appsflyerAfStatus", "appsflyerCostCentsUsd",
+        "appsflyerAfCostValue", "appsflyerAfCostModel", "appsflyerAfAD", "appsflyerAdgroup"})
+    EXPECT_FALSE(map.contains(unset)) << unset;
+  const Json later = std::make_shared<ZPropertyLog>("p", "v", 0, std::nullopt)->ToDictionary();
+  EXPECT_FALSE(later.contains("appsflyerId"));
+  EXPECT_FALSE(later.contains("advertisingId"));
 }
 
 }  // namespace

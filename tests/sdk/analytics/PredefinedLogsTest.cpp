@@ -119,6 +119,20 @@ TEST_F(PredefinedLogs, PurchasesUpdateTotalsAndTheFirstPurchaseFacts) {
   EXPECT_FALSE(first->ToDictionary().contains("purchaseToken"));
 }
 
+TEST_F(PredefinedLogs, MoneyIsWrittenAsTheDecimalOfTwoPlacesItIs) {
+  std::shared_ptr<ZInAppLog> last;
+  for (const char* id : {"t1", "t2", "t3"})
+    last = std::make_shared<ZInAppLog>("coins_1", 0.99, "USD", "shop", id, std::nullopt, std::nullopt, std::nullopt);
+  const std::string text = last->ToDictionary().dump();
+  EXPECT_NE(text.find("\"inAppLtv\":2.97,"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"maxInApp\":0.99,"), std::string::npos) << text;
+  EXPECT_EQ(ZPlayerInfoRepo::InApp::InAppLtv().total, 2.97) << "the stored total stays in whole cents";
+  auto whole =
+      std::make_shared<ZInAppLog>("coins_2", 0.03, "USD", "shop", "t4", std::nullopt, std::nullopt, std::nullopt);
+  EXPECT_NE(whole->ToDictionary().dump().find("\"inAppLtv\":3.0,"), std::string::npos)
+      << "a whole sum keeps its fraction";
+}
+
 TEST_F(PredefinedLogs, EventParametersAreAJsonTextOrNull) {
   EXPECT_FALSE(std::make_shared<ZEventLog>("skin", Json::object(), std::nullopt)->paramsStr.has_value());
   Json params = Json::object();

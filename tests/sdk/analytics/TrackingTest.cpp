@@ -76,10 +76,22 @@ TEST_F(Tracking, RetentionCountsCalendarDaysAndActiveDaysOncePerNewDay) {
     EXPECT_EQ(ZAction::ActionQueue.Count() - actionsBefore, run.retentionMessages) << "one waiting message per new day";
     EXPECT_EQ(std::make_shared<ZPropertyLog>("p", "v", 0, std::nullopt)->retentionDay, run.retention);
   }
-  // Drop the waiting retention actions so they do not leak into other tests.
+  // The waiting retention actions: the newest one reports the day of its run, not the first login,
+  // even when it goes out after midnight.
+  std::vector<std::shared_ptr<ZAction>> waiting;
   std::shared_ptr<ZAction> action;
-  while (ZAction::ActionQueue.TryDequeue(action)) {
-  }
+  while (ZAction::ActionQueue.TryDequeue(action)) waiting.push_back(action);
+  ASSERT_FALSE(waiting.empty());
+  const std::string runDay = ZTime::DateToString(DateTime::Now().Date());
+  clock.Advance(std::chrono::hours(24));
+  LogSendService::Instance().waitingQueue.Clear();
+  waiting.back()->Invoke();
+  const auto queued = Queued();
+  ASSERT_EQ(queued.size(), 1u);
+  auto retention = std::dynamic_pointer_cast<ZRetentionLog>(queued[0]);
+  ASSERT_TRUE(retention);
+  EXPECT_EQ(retention->localDate, runDay);
+  EXPECT_NE(retention->localDate, ZTime::DateToString(ZPlayerInfoRepo::FirstLoginDate()));
 }
 
 TEST_F(Tracking, AStopReportsThePlayStretchAndAContinueStartsANewOne) {
