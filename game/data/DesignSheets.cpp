@@ -3,16 +3,21 @@
 
 #include <set>
 
-#include "engine/res/AssetError.h"
 #include "engine/res/Resources.h"
 
 namespace Tavro {
 
 namespace {
+// "sheet 'Skin' record 3": where a record sits in the file (records count from 0).
+std::string RecordName(const char* sheet, std::size_t index) {
+  return std::string("sheet '") + sheet + "' record " + std::to_string(index);
+}
+
 // Reads one member of one record with a message that names where it sits and what was expected.
 class RecordReader {
  public:
-  RecordReader(const nlohmann::json& record, std::string where) : _record(record), _where(std::move(where)) {}
+  RecordReader(const nlohmann::json& record, std::string file, std::string where)
+      : _record(record), _file(std::move(file)), _where(std::move(where)) {}
 
   void Int(const char* key, int& out) const {
     const auto* v = Find(key);
@@ -36,7 +41,7 @@ class RecordReader {
   void CheckKeys(std::initializer_list<const char*> known) const {
     std::set<std::string> allowed(known.begin(), known.end());
     for (auto it = _record.begin(); it != _record.end(); ++it)
-      if (!allowed.count(it.key())) throw SheetError(_where + ": unknown key '" + it.key() + "'");
+      if (!allowed.count(it.key())) throw SheetError(_file, _where, it.key(), "unknown key");
   }
 
  private:
@@ -45,9 +50,10 @@ class RecordReader {
     return it == _record.end() ? nullptr : &*it;
   }
   [[noreturn]] void Fail(const char* key, const char* expected, const nlohmann::json& v) const {
-    throw SheetError(_where + ": key '" + key + "': expected " + expected + ", found " + v.type_name());
+    throw SheetError(_file, _where, key, std::string("expected ") + expected + ", found " + v.type_name());
   }
   const nlohmann::json& _record;
+  std::string _file;
   std::string _where;
 };
 
@@ -56,13 +62,13 @@ std::vector<T> ReadArray(const nlohmann::json& root, const std::string& file, co
   std::vector<T> out;
   auto it = root.find(sheet);
   if (it == root.end()) return out;
-  if (!it->is_array()) throw SheetError(file + ": sheet '" + std::string(sheet) + "': expected a list of records");
+  if (!it->is_array()) throw SheetError(file, "sheet '" + std::string(sheet) + "'", "", "expected a list of records");
   for (std::size_t i = 0; i < it->size(); ++i) {
-    const std::string where = file + ": sheet '" + sheet + "' record " + std::to_string(i);
+    const std::string where = RecordName(sheet, i);
     const auto& record = (*it)[i];
-    if (!record.is_object()) throw SheetError(where + ": expected an object");
-    if (!record.contains("id")) throw SheetError(where + ": key 'id' is missing");
-    RecordReader r(record, where);
+    if (!record.is_object()) throw SheetError(file, where, "", "expected an object");
+    if (!record.contains("id")) throw SheetError(file, where, "id", "missing (every record needs its id)");
+    RecordReader r(record, file, where);
     T item;
     read(r, item);
     out.push_back(std::move(item));
@@ -71,11 +77,12 @@ std::vector<T> ReadArray(const nlohmann::json& root, const std::string& file, co
 }
 
 template <class T>
-void File(const std::vector<T>& records) {
-  for (const auto& record : records) {
+void File(const std::vector<T>& records, const std::string& file) {
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const T& record = records[i];
     if (T::dictionary.count(record.id))
-      throw SheetError(std::string("Design sheet '") + T::kSheetName + "': id " + std::to_string(record.id) +
-                       " appears more than once");
+      throw SheetError(file, RecordName(T::kSheetName, i), "id",
+                       "id " + std::to_string(record.id) + " appears more than once in the sheet");
     T::dictionary.emplace(record.id, record);
   }
 }
@@ -86,15 +93,18 @@ SerializableSet SerializableSet::FromJsonText(const std::string& text, const std
   try {
     root = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
-    throw SheetError(file + ": not JSON: " + e.what());
+    throw SheetError(file, "", "", std::string("not JSON: ") + e.what());
   }
   if (!root.is_object())
-    throw SheetError(file + ": expected an object with the sheets Skin, Shop, LuckyWheel, Booster, Gift");
+    throw SheetError(file, "", "", "expected an object with the sheets Skin, Shop, LuckyWheel, Booster, Gift");
   for (auto it = root.begin(); it != root.end(); ++it) {
     static const std::set<std::string> kSheets = {"Skin", "Shop", "LuckyWheel", "Booster", "Gift"};
-    if (!kSheets.count(it.key())) throw SheetError(file + ": unknown sheet '" + it.key() + "'");
+    if (!kSheets.count(it.key()))
+      throw SheetError(file, "sheet '" + it.key() + "'", "",
+                       "unknown sheet (expected Skin, Shop, LuckyWheel, Booster or Gift)");
   }
   SerializableSet set;
+  set.file = file;
   set.Skin = ReadArray<SkinSheet>(root, file, "Skin", [](const RecordReader& r, SkinSheet& s) {
     r.CheckKeys({"id", "skinName", "starsToUnlock", "coinPrice", "numberOfAdsToUnlock", "meshSmallDir",
                  "textureSmallDir", "meshBigDir", "textureBigDir"});
@@ -145,17 +155,17 @@ SerializableSet SerializableSet::FromJsonText(const std::string& text, const std
 SerializableSet SerializableSet::Load(const std::string& resourcePath) {
   auto asset = eng::Resources::Load<eng::TextAsset>(resourcePath);
   if (!asset)
-    throw SheetError("Design sheets '" + resourcePath + "': no such resource (expected " + resourcePath +
-                     ".json under a resource root)");
+    throw SheetError(resourcePath, "", "",
+                     "no such design-sheet resource (expected " + resourcePath + ".json under a resource root)");
   return FromJsonText(asset->text, asset->file);
 }
 
 void Deserializer::Deserialize(const SerializableSet& set) {
-  File(set.Skin);
-  File(set.Shop);
-  File(set.LuckyWheel);
-  File(set.Booster);
-  File(set.Gift);
+  File(set.Skin, set.file);
+  File(set.Shop, set.file);
+  File(set.LuckyWheel, set.file);
+  File(set.Booster, set.file);
+  File(set.Gift, set.file);
 }
 
 void Deserializer::Clear() {

@@ -4,19 +4,21 @@
 #pragma once
 
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/res/AssetError.h"
+
 namespace Tavro {
 
-/// A design-sheet asset that could not be read or filed; the message names the file, sheet, record
-/// and key where known, and what was expected.
-class SheetError : public std::runtime_error {
+/// A design-sheet asset that could not be read or filed: an asset error whose object is the sheet
+/// and record ("sheet 'Skin' record 3") and whose field is the key, with what was expected. Also
+/// thrown by Get for an id not in a table (file "design sheets").
+class SheetError : public eng::AssetError {
  public:
-  using std::runtime_error::runtime_error;
+  using eng::AssetError::AssetError;
 };
 
 /// Item type codes of gifts and wheel prizes. Any other code grants nothing.
@@ -31,7 +33,8 @@ class SheetTable {
   static const T& Get(int id) {
     auto it = dictionary.find(id);
     if (it == dictionary.end())
-      throw SheetError(std::string(T::kSheetName) + ": no record with id " + std::to_string(id));
+      throw SheetError("design sheets", std::string("sheet '") + T::kSheetName + "'", "id",
+                       "no record with id " + std::to_string(id));
     return it->second;
   }
   /// The record with that id, or nullptr.
@@ -100,6 +103,8 @@ struct SerializableSet {
   std::vector<LuckyWheelSheet> LuckyWheel;
   std::vector<BoosterSheet> Booster;
   std::vector<GiftSheet> Gift;
+  /// The file the set was read from (named in errors).
+  std::string file;
 
   /// Reads the asset's JSON text; `file` names it in errors. Throws SheetError.
   static SerializableSet FromJsonText(const std::string& text, const std::string& file);
@@ -112,8 +117,8 @@ struct SerializableSet {
 class Deserializer {
  public:
   /// Adds every skin, shop, wheel, booster and gift record, in that order, each array in its
-  /// authored order. A repeated id within a sheet stops with SheetError naming the sheet and the id,
-  /// leaving the tables as filled so far.
+  /// authored order. A repeated id within a sheet stops with SheetError naming the file, the sheet,
+  /// the record and the id, leaving the tables as filled so far.
   static void Deserialize(const SerializableSet& set);
   /// Empties the five tables (tests; a fresh process).
   static void Clear();

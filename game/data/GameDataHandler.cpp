@@ -8,10 +8,12 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
+#include "engine/store/StoredSettings.h"
 #include "game/data/DesignSheets.h"
 #include "game/data/GameSaver.h"
 #include "sdk/analytics/ResourceCounter.h"
 #include "sdk/analytics/ZorvinLogs.h"
+#include "sdk/core/Data/JsonUtil.h"
 
 namespace Tavro {
 
@@ -28,6 +30,13 @@ T LoadStored(const std::string& key) {
   auto read = ReadRecord<T>(text);
   if (read.status == ReadStatus::Unreadable) GameSaver::BackUpUnreadable(key, text, read.error);
   return read.status == ReadStatus::Ok ? read.value : T{};
+}
+
+// A save point whose commit failed: what was not stored. The values stay pending in the store and go
+// out with the next commit that succeeds.
+void LogNotStored(const std::string& what) {
+  eng::Debug::LogError("Not stored: the " + what + " (the commit of the stored settings " +
+                       eng::StoredSettings::FilePath() + " failed; kept in memory for the next save)");
 }
 
 std::string LeaderBoardKey(int level) { return std::string(StoredKeys::kLeaderBoardPrefix) + std::to_string(level); }
@@ -52,6 +61,7 @@ eng::Routine GameDataHandler::Load() {
 
 void GameDataHandler::LoadSkinCollection() {
   _skinCollection = LoadStored<SkinCollection>(StoredKeys::kSkinCollection);
+  // Grows to the skin table; stored entries beyond it (a shorter or empty table) are kept and saved.
   _skinCollection.InitListIfNeeded(static_cast<int>(SkinSheet::GetDictionary().size()));
   _skinCollection.UnlockSkin(0);
 }
@@ -91,10 +101,13 @@ void GameDataHandler::IncreaseFireball(int additional, const std::string& where)
 }
 
 bool GameDataHandler::DecreaseFireball(int minus, const std::string& where) {
-  if (_progress.fireball() <= 0) return false;
-  _progress.SetFireball(_progress.fireball() - minus);
-  OnFireballChanged.Invoke(minus);
-  Report(Zorvin::FlowType::Sink, where, "Fireball", minus);
+  // The stock stops at 0: at most what there is is taken, and the event and the flow carry what was
+  // taken, so the analytics add up to the stock.
+  const int taken = std::min(minus, _progress.fireball());
+  if (taken <= 0) return false;
+  _progress.SetFireball(_progress.fireball() - taken);
+  OnFireballChanged.Invoke(taken);
+  Report(Zorvin::FlowType::Sink, where, "Fireball", taken);
   return true;
 }
 
@@ -166,13 +179,16 @@ void GameDataHandler::UnlockSkin(int skinId) {
   const SkinSheet* sheet = SkinSheet::Find(skinId);
   const std::string name = sheet ? sheet->skinName : std::string();
   std::make_shared<Zorvin::ZPropertyLog>("Skin", name, 0, std::nullopt)->Send();
-  nlohmann::json params = nlohmann::json::object();
+  // The event's parameters in their defined order: the name, then the id.
+  Zorvin::Json params = Zorvin::Json::object();
   params["skinName"] = name;
   params["skinId"] = skinId;
   std::make_shared<Zorvin::ZEventLog>("skin", params, std::nullopt)->Send();
 }
 
-int GameDataHandler::TotalSkins() const { return static_cast<int>(_skinCollection.skins.size()); }
+int GameDataHandler::TotalSkins() const {
+  return static_cast<int>(std::min(_skinCollection.skins.size(), SkinSheet::GetDictionary().size()));
+}
 
 int GameDataHandler::GetRandomCollectedSkin() const {
   return eng::Random::Range(1, static_cast<int>(SkinSheet::GetDictionary().size()));
@@ -180,8 +196,10 @@ int GameDataHandler::GetRandomCollectedSkin() const {
 
 void GameDataHandler::SaveSkinCollection() {
   GameSaver::SetString(StoredKeys::kSkinCollection, ToJsonText(_skinCollection));
-  GameSaver::Flush();
-  eng::Debug::Log("Skins Stored");
+  if (GameSaver::Flush())
+    eng::Debug::Log("Skins Stored");
+  else
+    LogNotStored("skin collection");
 }
 
 // Gift track.
@@ -195,8 +213,10 @@ void GameDataHandler::SetNextGiftIndex() {
 }
 void GameDataHandler::SaveGift() {
   GameSaver::SetString(StoredKeys::kGift, ToJsonText(_gift));
-  GameSaver::Flush();
-  eng::Debug::Log("Gift Stored");
+  if (GameSaver::Flush())
+    eng::Debug::Log("Gift Stored");
+  else
+    LogNotStored("gift");
 }
 
 // Leaderboards.
@@ -225,13 +245,17 @@ FakeBoardData GameDataHandler::GetLevelLeaderBoard(int level) {
 
 void GameDataHandler::SaveLevelLeaderBoard(const FakeBoardData& data, int level) {
   GameSaver::SetString(LeaderBoardKey(level), ToJsonText(data));
-  GameSaver::Flush();
-  eng::Debug::Log("Stored Leader Board");
+  if (GameSaver::Flush())
+    eng::Debug::Log("Stored Leader Board");
+  else
+    LogNotStored("leaderboard of level " + std::to_string(level));
 }
 
 void GameDataHandler::SaveGameProgress() {
-  _progress.Save();
-  eng::Debug::Log("Progress Stored");
+  if (_progress.Save())
+    eng::Debug::Log("Progress Stored");
+  else
+    LogNotStored("progress (levels, currencies and current level)");
 }
 
 }  // namespace Tavro

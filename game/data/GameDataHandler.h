@@ -57,7 +57,8 @@ class GameDataHandler : public Essentials::Scripts::Tools::PersistentSingleton<G
   /// Never leaves coins below 0; the event still carries -minus.
   void DecreaseCoin(int minus, const std::string& where);
   void IncreaseFireball(int additional, const std::string& where);
-  /// false and no change with 0 or fewer charges.
+  /// Takes `minus` charges, or what there is when fewer: the stock never goes below 0; the event and
+  /// the resource flow carry the charges taken. false and no change when there is none to take.
   bool DecreaseFireball(int minus, const std::string& where);
   void IncreaseMushroom(int additional, const std::string& where);
   /// Nothing with 0 or fewer mushrooms; raises no event.
@@ -96,6 +97,8 @@ class GameDataHandler : public Essentials::Scripts::Tools::PersistentSingleton<G
   void IncreaseAdsReached(int skinId);
   /// Marks the skin owned, saves the collection, sends the property and event logs.
   void UnlockSkin(int skinId);
+  /// The skins on offer: the skin table's records the collection covers (stored entries beyond the
+  /// table are kept and saved, not offered).
   int TotalSkins() const;
   /// A random id from 1 to the number of skin records - 1 (owned or not).
   int GetRandomCollectedSkin() const;
@@ -111,7 +114,8 @@ class GameDataHandler : public Essentials::Scripts::Tools::PersistentSingleton<G
   FakeBoardData GetLevelLeaderBoard(int level);
   void SaveLevelLeaderBoard(const FakeBoardData& data, int level);
 
-  /// Saves the level list and the currencies and commits them.
+  /// Saves the level list and the currencies and commits them. Every save point logs its "... Stored"
+  /// line only when the commit succeeded, else an error naming what was not stored.
   void SaveGameProgress();
 
   /// Whether the skin collection and gift record have been loaded (two frames after activation).

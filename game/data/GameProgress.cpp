@@ -109,13 +109,14 @@ void GameProgress::NextLevel() {
   OpenLevel(r.currentLevel);
 }
 
-void GameProgress::Save() {
+bool GameProgress::Save() {
   const auto& list = Levels();
   for (std::size_t i = 0; i < list.size(); ++i)
     GameSaver::SetString(LevelKey(static_cast<int>(i)), ToJsonText(list[i]));
-  GameSaver::Flush();
+  const bool levelsStored = GameSaver::Flush();
   GameSaver::SetString(StoredKeys::kResource, ToJsonText(Res()));
-  GameSaver::Flush();
+  const bool resourceStored = GameSaver::Flush();
+  return levelsStored && resourceStored;
 }
 
 void GameProgress::ForgetLoaded() {

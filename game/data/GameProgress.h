@@ -38,8 +38,9 @@ class GameProgress {
   void SelectLevel(int level);
   /// Current level + 1 (at most 79), and that level opened.
   void NextLevel();
-  /// Stores every level entry, commits, stores the currencies, commits again.
-  void Save();
+  /// Stores every level entry, commits, stores the currencies, commits again. false when a commit
+  /// failed (the values then stay pending in the store for its next commit).
+  bool Save();
 
   /// Number of levels; indices run 0..79.
   static constexpr int kMaxLevel = 80;

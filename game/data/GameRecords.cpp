@@ -90,8 +90,9 @@ void Skin::ReadJson(const nlohmann::json& in) {
 }
 
 void SkinCollection::InitListIfNeeded(int total) {
-  if (total < 0) total = 0;
-  skins.resize(static_cast<std::size_t>(total));
+  // Never cuts: entries beyond `total` hold skins owned or earned in a build (or with a table) that
+  // had more of them, and are saved as they are.
+  if (total > static_cast<int>(skins.size())) skins.resize(static_cast<std::size_t>(total));
 }
 void SkinCollection::SetCurrentSkin(int skinId) {
   if (InRange(skinId)) currentSkin = skinId;

@@ -56,7 +56,7 @@ struct SkinCollection {
   int currentSkin = 0;
   std::vector<Skin> skins;
 
-  /// Appends locked entries until there are `total`, or cuts entries from the end down to `total`.
+  /// Appends locked entries until there are `total`; a longer list is kept whole (never cut).
   void InitListIfNeeded(int total);
   /// Sets `currentSkin` only when the id is in range.
   void SetCurrentSkin(int skinId);

@@ -1,6 +1,8 @@
 // The first scene's start-up.
 #include "game/ui/GameInit.h"
 
+#include <optional>
+
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "game/data/DesignSheets.h"
@@ -13,6 +15,8 @@ namespace Tavro {
 namespace {
 bool gSheetsLoaded = false;
 bool gStarted = false;
+// The design-sheet error of this process's start-up, if any.
+std::optional<SheetError> gSheetFailure;
 }  // namespace
 
 void GameInit::Awake() {
@@ -21,9 +25,16 @@ void GameInit::Awake() {
   try {
     Deserializer::Deserialize(SerializableSet::Load(_set));
   } catch (const SheetError& e) {
-    // The game runs on with the records filed so far; the error names the sheet and the record.
+    // Running on with empty or partial tables would lose the player's skins at the next save: the
+    // error is kept and stops the start-up once the first scene is loaded (ThrowIfStartUpFailed),
+    // as a broken prefab does. A hook cannot stop the frame it runs in.
     eng::Debug::LogError(e.what());
+    gSheetFailure = e;
   }
+}
+
+void GameInit::ThrowIfStartUpFailed() {
+  if (gSheetFailure) throw *gSheetFailure;
 }
 
 void GameInit::Start() {
@@ -42,6 +53,7 @@ bool GameInit::SheetsLoaded() { return gSheetsLoaded; }
 void GameInit::ResetForTests() {
   gSheetsLoaded = false;
   gStarted = false;
+  gSheetFailure.reset();
 }
 
 }  // namespace Tavro

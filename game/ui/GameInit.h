@@ -9,6 +9,7 @@
 namespace Tavro {
 
 /// Runs once per process: the sheets are filed on the first Awake, the rest before the first frame.
+/// A sheet file that cannot be read is a start-up error (ThrowIfStartUpFailed).
 class GameInit : public eng::Component {
  public:
   std::string KindName() const override { return "GameInit"; }
@@ -24,6 +25,10 @@ class GameInit : public eng::Component {
 
   /// Whether the sheets have been filed in this process.
   static bool SheetsLoaded();
+  /// Throws the design-sheet error (an eng::AssetError naming file, sheet and record, and key) when
+  /// the sheets could not be read or filed. Run by the program once the first scene is loaded (a
+  /// start hook of the feedback module), so a broken sheet file stops the start-up with its message.
+  static void ThrowIfStartUpFailed();
   /// Forgets the once-per-process state (tests).
   static void ResetForTests();
 };

@@ -25,6 +25,8 @@ void RegisterFeedbackKinds() {
                           {"targetFrameRate", eng::Application::targetFrameRate()}};
   });
   if (ComponentRegistry::Find("GameInit")) return;
+  // A broken design-sheet file stops the program after the first scene's load, with its message.
+  eng::Application::RegisterStartHook(eng::StartStage::AfterSceneLoad, [] { GameInit::ThrowIfStartUpFailed(); });
   ComponentRegistry::Register<GameInit>("GameInit")
       .Field("_set", &GameInit::_set)
       .Field("targetFrameRate", &GameInit::targetFrameRate);

@@ -5,7 +5,9 @@ namespace Tavro {
 
 /// Registers AudioWrapper, FlyResource, ResourceFlyManager, FloatingText and GameInit
 /// with eng::ComponentRegistry (once per process), and the "feedback" dump section (switches, effects
-/// ready, start-up done) for the current World (call after each World is made).
+/// ready, start-up done) for the current World (call after each World is made). Once per process it
+/// also registers the start hook (after the first scene's load) that stops the start-up on a broken
+/// design-sheet file (GameInit::ThrowIfStartUpFailed).
 void RegisterFeedbackKinds();
 
 }  // namespace Tavro

@@ -17,7 +17,10 @@ using namespace Tavro;
 
 DebugLines::DebugLines() {
   eng::Debug::SetEnabled(true);
-  eng::Debug::SetSink([this](eng::LogLevel, std::string_view text) { lines.emplace_back(text); });
+  eng::Debug::SetSink([this](eng::LogLevel level, std::string_view text) {
+    lines.emplace_back(text);
+    levels.push_back(level);
+  });
 }
 DebugLines::~DebugLines() { eng::Debug::SetSink(nullptr); }
 int DebugLines::Count(const std::string& part) const {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "game/data/DesignSheets.h"
 
@@ -21,6 +22,8 @@ class DebugLines {
   ~DebugLines();
   int Count(const std::string& part) const;
   std::vector<std::string> lines;
+  /// The level of each line.
+  std::vector<eng::LogLevel> levels;
 };
 
 /// A set with `skins` skin records (ids 0..skins-1) and `gifts` gift records.

@@ -1,6 +1,7 @@
 // Design sheets: reading the asset, filing by id, repeated ids, and the shipped content.
 #include <gtest/gtest.h>
 
+#include "engine/res/AssetError.h"
 #include "engine/res/Resources.h"
 #include "game/data/DesignSheets.h"
 
@@ -34,7 +35,7 @@ TEST_F(Sheets, RecordsAreFiledByIdInEveryTable) {
   EXPECT_EQ(SkinSheet::Find(1), nullptr);
 }
 
-TEST_F(Sheets, RepeatedIdStopsLoadingNamingSheetAndId) {
+TEST_F(Sheets, RepeatedIdStopsLoadingNamingFileSheetRecordAndId) {
   auto set = SerializableSet::FromJsonText(R"({
     "Skin": [{"id": 0}, {"id": 1}],
     "Shop": [{"id": 0}],
@@ -46,9 +47,10 @@ TEST_F(Sheets, RepeatedIdStopsLoadingNamingSheetAndId) {
     Deserializer::Deserialize(set);
     FAIL() << "a repeated id must stop the loading";
   } catch (const SheetError& e) {
-    const std::string what = e.what();
-    EXPECT_NE(what.find("LuckyWheel"), std::string::npos) << what;
-    EXPECT_NE(what.find("id 7"), std::string::npos) << what;
+    EXPECT_EQ(e.file(), "dup.json");
+    EXPECT_EQ(e.object(), "sheet 'LuckyWheel' record 2");
+    EXPECT_EQ(e.field(), "id");
+    EXPECT_NE(e.problem().find("id 7 appears more than once"), std::string::npos) << e.what();
   }
   EXPECT_EQ(SkinSheet::GetDictionary().size(), 2u);
   EXPECT_EQ(ShopSheet::GetDictionary().size(), 1u);
@@ -57,29 +59,46 @@ TEST_F(Sheets, RepeatedIdStopsLoadingNamingSheetAndId) {
   EXPECT_TRUE(GiftSheet::GetDictionary().empty());
 }
 
-TEST_F(Sheets, MalformedAssetsAreReportedWithFileSheetRecordAndKey) {
+TEST_F(Sheets, MalformedAssetsAreAssetErrorsNamingFileRecordAndField) {
   struct Case {
     const char* text;
-    const char* expected;
+    const char* object;
+    const char* field;
+    const char* problem;
   };
   const Case cases[] = {
-      {"{", "bad.json: not JSON"},
-      {R"({"Skins": []})", "unknown sheet 'Skins'"},
-      {R"({"Skin": {}})", "sheet 'Skin': expected a list"},
-      {R"({"Gift": [{"id": 0}, {"itemType": 1}]})", "sheet 'Gift' record 1: key 'id' is missing"},
-      {R"({"Shop": [{"id": 0, "powerUpCoinPrice": "cheap"}]})", "key 'powerUpCoinPrice': expected an integer"},
-      {R"({"Booster": [{"id": 0, "prise": 3}]})", "unknown key 'prise'"},
+      {"{", "", "", "not JSON"},
+      {R"({"Skins": []})", "sheet 'Skins'", "", "unknown sheet"},
+      {R"({"Skin": {}})", "sheet 'Skin'", "", "expected a list of records"},
+      {R"({"Skin": [{"id": 0}, 3]})", "sheet 'Skin' record 1", "", "expected an object"},
+      {R"({"Gift": [{"id": 0}, {"itemType": 1}]})", "sheet 'Gift' record 1", "id", "missing"},
+      {R"({"Shop": [{"id": 0, "powerUpCoinPrice": "cheap"}]})", "sheet 'Shop' record 0", "powerUpCoinPrice",
+       "expected an integer, found string"},
+      {R"({"LuckyWheel": [{"id": 0, "rate": true}]})", "sheet 'LuckyWheel' record 0", "rate", "expected a number"},
+      {R"({"Skin": [{"id": 0, "skinName": 4}]})", "sheet 'Skin' record 0", "skinName", "expected a text"},
+      {R"({"Booster": [{"id": 0, "prise": 3}]})", "sheet 'Booster' record 0", "prise", "unknown key"},
   };
   for (const auto& c : cases) {
     try {
       SerializableSet::FromJsonText(c.text, "bad.json");
       ADD_FAILURE() << "accepted: " << c.text;
-    } catch (const SheetError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
-      EXPECT_NE(std::string(e.what()).find("bad.json"), std::string::npos) << e.what();
+    } catch (const eng::AssetError& e) {
+      EXPECT_EQ(e.file(), "bad.json") << e.what();
+      EXPECT_EQ(e.object(), c.object) << e.what();
+      EXPECT_EQ(e.field(), c.field) << e.what();
+      EXPECT_NE(e.problem().find(c.problem), std::string::npos) << e.what();
     }
   }
   EXPECT_THROW(SerializableSet::Load("Sheets/NoSuchSheet"), SheetError);
+}
+
+TEST_F(Sheets, OneBadRecordRefusesTheFileAndFilesNothing) {
+  EXPECT_THROW(SerializableSet::FromJsonText(
+                   R"({"Skin": [{"id": 0, "skinName": "Tavi"}, {"id": 1, "coinPrice": 1.5}], "Gift": [{"id": 0}]})",
+                   "one-bad.json"),
+               SheetError);
+  EXPECT_TRUE(SkinSheet::GetDictionary().empty());
+  EXPECT_TRUE(GiftSheet::GetDictionary().empty());
 }
 
 TEST_F(Sheets, ShippedAssetHoldsTheGamesContent) {

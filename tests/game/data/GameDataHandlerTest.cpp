@@ -1,8 +1,9 @@
 // The game data handler: loading frames, currencies and their events and resource flows, shot
 // prices, levels, skins and their analytics, the gift track, leaderboards and the save points.
+#include <fstream>
+#include <functional>
 #include <map>
 
-#include "tests/game/data/DataTestSupport.h"
 #include "engine/core/GameObject.h"
 #include "engine/store/StoredSettings.h"
 #include "game/data/GameDataHandler.h"
@@ -10,6 +11,7 @@
 #include "sdk/analytics/LogSendService.h"
 #include "sdk/analytics/ResourceCounter.h"
 #include "sdk/analytics/ZorvinLogs.h"
+#include "tests/game/data/DataTestSupport.h"
 
 namespace Testing {
 using namespace Tavro;
@@ -67,11 +69,41 @@ TEST_F(Handler, SkinCollectionAndGiftLoadInTheFirstFramesResizedWithSkinZeroOwne
   EXPECT_TRUE(h->IsLoaded());
 }
 
-TEST_F(Handler, LargerStoredCollectionIsCutAndUnreadableOneIsKept) {
-  eng::StoredSettings::SetString(StoredKeys::kSkinCollection, R"({"skins":[{},{},{},{},{},{},{}]})");
+TEST_F(Handler, AStoredCollectionLongerThanTheSkinTableKeepsEveryEntryThroughASave) {
+  // Seven stored skins, two of them owned beyond the five of the table (a build with fewer skins, or
+  // a table that came up short).
+  eng::StoredSettings::SetString(
+      StoredKeys::kSkinCollection,
+      R"({"currentSkin":1,"skins":[{},{},{},{},{},{"adsReached":2,"isUnlock":true},{"isUnlock":true}]})");
   auto* h = Make();
-  EXPECT_EQ(h->TotalSkins(), 5);
+  EXPECT_EQ(h->TotalSkins(), 5) << "the skins on offer are the table's";
   EXPECT_TRUE(h->IsSkinUnlocked(0));
+  h->UnlockSkin(2);
+  auto stored = ReadRecord<SkinCollection>(eng::StoredSettings::GetString(StoredKeys::kSkinCollection));
+  ASSERT_EQ(stored.status, ReadStatus::Ok);
+  ASSERT_EQ(stored.value.skins.size(), 7u);
+  EXPECT_TRUE(stored.value.skins[2].isUnlock);
+  EXPECT_TRUE(stored.value.skins[5].isUnlock);
+  EXPECT_EQ(stored.value.skins[5].adsReached, 2);
+  EXPECT_TRUE(stored.value.skins[6].isUnlock);
+  h->gameObject()->SetActive(false);
+  eng::Destroy(h->gameObject());
+  Frames(1);
+
+  // An empty table shrinks nothing either.
+  Deserializer::Clear();
+  h = Make();
+  EXPECT_EQ(h->TotalSkins(), 0);
+  h->SaveSkinCollection();
+  stored = ReadRecord<SkinCollection>(eng::StoredSettings::GetString(StoredKeys::kSkinCollection));
+  ASSERT_EQ(stored.value.skins.size(), 7u);
+  EXPECT_TRUE(stored.value.skins[2].isUnlock);
+  EXPECT_TRUE(stored.value.skins[6].isUnlock);
+  EXPECT_EQ(stored.value.currentSkin, 1);
+}
+
+TEST_F(Handler, UnreadableCollectionIsKeptAndNullGiftIsNoRecord) {
+  auto* h = Make();
   h->gameObject()->SetActive(false);
 
   eng::Destroy(h->gameObject());
@@ -103,6 +135,11 @@ TEST_F(Handler, CurrencyChangesRaiseSignedEventsAndRespectTheirFloors) {
   EXPECT_TRUE(h->DecreaseFireball(1, "shoot"));
   EXPECT_EQ(h->GetBomb(), 1);
   EXPECT_EQ(fire.values, (std::vector<int>{2, 1})) << "positive in both directions";
+  EXPECT_TRUE(h->DecreaseFireball(3, "shoot")) << "what there is is taken";
+  EXPECT_EQ(h->GetBomb(), 0) << "charges never go below 0";
+  EXPECT_EQ(fire.values, (std::vector<int>{2, 1, 1})) << "the event carries what was taken";
+  EXPECT_FALSE(h->DecreaseFireball(1, "shoot"));
+  EXPECT_EQ(h->GetBomb(), 0);
 
   h->DecreaseMushroom(1, "revive");
   EXPECT_EQ(h->GetMushroom(), 0);
@@ -121,13 +158,16 @@ TEST_F(Handler, EveryFlowReachesTheResourceCounterWithItsTypeCurrencyAndPlacemen
   h->IncreaseFireball(5, "Shop");
   h->DecreaseFireball(1, "Shoot");
   h->DecreaseFireball(1, "Shoot");
+  h->DecreaseFireball(10, "Booster");  // 3 left: 3 taken
+  h->DecreaseFireball(1, "Booster");   // none left: no flow
   h->IncreaseMushroom(2, "Gift");
   h->DecreaseMushroom(1, "Revive");
   h->DecreaseMushroom(1, "Revive");
   h->DecreaseMushroom(1, "Revive");  // none left: no flow
   const std::map<std::string, std::int64_t> expected = {
-      {"0|AdsCoin|AdsCoin|Coin", 60}, {"1|BuySkin|BuySkin|Coin", 500}, {"0|Shop|Shop|Fireball", 5},
-      {"1|Shoot|Shoot|Fireball", 2},  {"0|Gift|Gift|Mushroom", 2},     {"1|Revive|Revive|Mushroom", 2},
+      {"0|AdsCoin|AdsCoin|Coin", 60},  {"1|BuySkin|BuySkin|Coin", 500},   {"0|Shop|Shop|Fireball", 5},
+      {"1|Shoot|Shoot|Fireball", 2},   {"1|Booster|Booster|Fireball", 3}, {"0|Gift|Gift|Mushroom", 2},
+      {"1|Revive|Revive|Mushroom", 2},
   };
   EXPECT_EQ(Flows(), expected);
 }
@@ -215,7 +255,7 @@ TEST_F(Handler, UnlockingASkinSavesAndSendsPropertyThenEventLog) {
   ASSERT_TRUE(event);
   EXPECT_EQ(event->eventName, "skin");
   ASSERT_TRUE(event->paramsStr.has_value());
-  EXPECT_EQ(nlohmann::json::parse(*event->paramsStr), nlohmann::json::parse(R"({"skinName":"Skin3","skinId":3})"));
+  EXPECT_EQ(*event->paramsStr, R"({"skinName":"Skin3","skinId":3})") << "the parameters in their defined order";
   EXPECT_FALSE(event->currentLevel.has_value());
 }
 
@@ -275,6 +315,40 @@ TEST_F(Handler, ProgressIsSavedOnPauseAndOnDestruction) {
   Frames(1);
   EXPECT_EQ(log->Count("Progress Stored"), 2);
   EXPECT_NE(eng::StoredSettings::GetString(StoredKeys::kResource).find("\"coin\":112"), std::string::npos);
+}
+
+TEST_F(Handler, SavePointsReportStoredOnlyWhenTheCommitSucceeded) {
+  auto* h = Make();
+  const FakeBoardData board = h->GetLevelLeaderBoard(3);
+  struct Case {
+    const char* stored;
+    const char* what;
+    std::function<void()> save;
+  };
+  const Case cases[] = {
+      {"Progress Stored", "progress", [&] { h->SaveGameProgress(); }},
+      {"Skins Stored", "skin collection", [&] { h->SaveSkinCollection(); }},
+      {"Gift Stored", "gift", [&] { h->SaveGift(); }},
+      {"Stored Leader Board", "leaderboard of level 3", [&] { h->SaveLevelLeaderBoard(board, 3); }},
+  };
+  // A store whose file cannot be created keeps values in memory only: every commit fails.
+  std::ofstream(dataDir + "/not-a-folder") << "x";
+  eng::StoredSettings::Open(dataDir + "/not-a-folder/settings.db");
+  for (const Case& c : cases) {
+    log->lines.clear();
+    log->levels.clear();
+    c.save();
+    EXPECT_EQ(log->Count(c.stored), 0) << c.stored;
+    ASSERT_EQ(log->Count(c.what), 1) << c.what;
+    for (std::size_t i = 0; i < log->lines.size(); ++i)
+      if (log->lines[i].find(c.what) != std::string::npos) EXPECT_EQ(log->levels[i], eng::LogLevel::Error) << c.what;
+  }
+  eng::StoredSettings::Open(dataDir + "/settings.db");
+  for (const Case& c : cases) {
+    log->lines.clear();
+    c.save();
+    EXPECT_EQ(log->Count(c.stored), 1) << c.stored;
+  }
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST(Records, EmptyOrNullTextIsNothingAndBrokenTextIsUnreadable) {
   EXPECT_NE(skins.error.find("skins[0].isUnlock"), std::string::npos) << skins.error;
 }
 
-TEST(Records, SkinCollectionGuardsIdsAndResizes) {
+TEST(Records, SkinCollectionGuardsIdsAndOnlyGrows) {
   SkinCollection c;
   c.InitListIfNeeded(3);
   ASSERT_EQ(c.skins.size(), 3u);
@@ -84,7 +84,10 @@ TEST(Records, SkinCollectionGuardsIdsAndResizes) {
   EXPECT_EQ(c.skins.size(), 5u);
   EXPECT_FALSE(c.skins[4].isUnlock);
   c.InitListIfNeeded(2);
-  EXPECT_EQ(c.skins.size(), 2u);
+  EXPECT_EQ(c.skins.size(), 5u) << "a shorter table never cuts the collection";
+  EXPECT_TRUE(c.IsSkinUnlocked(2));
+  c.InitListIfNeeded(0);
+  EXPECT_EQ(c.skins.size(), 5u) << "nor does an empty one";
   EXPECT_EQ(c.GetAdsReached(1), 2);
 }
 

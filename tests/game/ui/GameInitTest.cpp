@@ -1,15 +1,20 @@
 // The first scene's start-up: sheets on activation, then frame rate, switches, effect templates,
 // the debug log off and the social SDK, once per process.
+#include <fstream>
 #include "tests/game/ui/UiTestSupport.h"
+
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/res/AssetError.h"
+#include "engine/res/Resources.h"
 #include "engine/res/TiledLevel.h"
 #include "game/data/DesignSheets.h"
 #include "game/data/GameDataHandler.h"
 #include "game/data/GameProgress.h"
 #include "game/data/GameSaver.h"
+#include "game/ui/GameInit.h"
 #include "game/ui/feedback/AudioHandler.h"
 #include "game/ui/feedback/EffectSpawner.h"
-#include "game/ui/GameInit.h"
 #include "game/ui/feedback/ResourceFlyManager.h"
 #include "services/social/SocialSdk.h"
 
@@ -84,6 +89,32 @@ TEST_F(StartUp, HappensOncePerProcessAndReportsABrokenSheet) {
   bool reported = false;
   for (const auto& l : lines) reported |= l.find("Sheets/Missing") != std::string::npos;
   EXPECT_TRUE(reported);
+}
+
+TEST_F(StartUp, ABrokenSheetFileStopsTheStartUpNamingFileRecordAndField) {
+  const auto roots = dir / "res";
+  std::filesystem::create_directories(roots / "Sheets");
+  std::ofstream(roots / "Sheets" / "Broken.json")
+      << R"({"Skin": [{"id": 0, "skinName": "Tavi"}, {"id": 1, "coinPrice": "free"}]})";
+  eng::Resources::SetRoots({(roots).string(), TAVRO_SOURCE_DIR "/assets/resources"});
+  EXPECT_NO_THROW(GameInit::ThrowIfStartUpFailed()) << "nothing failed yet";
+
+  auto* init = eng::GameObject::Create("Init");
+  init->SetActive(false);
+  init->AddComponent<GameInit>()->_set = "Sheets/Broken";
+  init->SetActive(true);
+  EXPECT_TRUE(SkinSheet::GetDictionary().empty());
+  try {
+    GameInit::ThrowIfStartUpFailed();
+    FAIL() << "a broken sheet file must stop the start-up";
+  } catch (const eng::AssetError& e) {
+    EXPECT_NE(e.file().find("Broken.json"), std::string::npos) << e.what();
+    EXPECT_EQ(e.object(), "sheet 'Skin' record 1");
+    EXPECT_EQ(e.field(), "coinPrice");
+  }
+  // The program's start-up runs this check once the first scene is loaded, where a broken prefab
+  // stops it too.
+  EXPECT_THROW(eng::Application::RunStartHooks(eng::StartStage::AfterSceneLoad), eng::AssetError);
 }
 
 TEST_F(StartUp, FirstSceneFileHoldsTheStartUpTheDataHandlerAndTheIconManager) {
