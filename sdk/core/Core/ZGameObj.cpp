@@ -37,8 +37,8 @@ std::vector<std::shared_ptr<IPioneerService>>& ZGameObj::PioneerServices() {
 
 std::vector<std::shared_ptr<ITerminalService>>& ZGameObj::TerminalServices() {
   if (!terminalServices)
-    terminalServices = std::make_unique<std::vector<std::shared_ptr<ITerminalService>>>(
-        ZGenerics::GetInstances<ITerminalService>());
+    terminalServices =
+        std::make_unique<std::vector<std::shared_ptr<ITerminalService>>>(ZGenerics::GetInstances<ITerminalService>());
   return *terminalServices;
 }
 
@@ -48,7 +48,12 @@ void ZGameObj::CheckGameStop() {
   CoreLogger::Instance().Info("On Game Stop");
   if (OnGameStop.count() > 0) OnGameStop.Invoke(nullptr, EventArgs::Empty);
   for (auto& service : TerminalServices()) {
-    if (service) service->OnPostStop();
+    if (!service) continue;
+    try {
+      service->OnPostStop();
+    } catch (...) {
+      CoreLogger::Instance().Error(std::current_exception());
+    }
   }
 }
 
@@ -57,7 +62,12 @@ void ZGameObj::CheckGameContinue() {
   gameStop = false;
   CoreLogger::Instance().Info("On Game Continue");
   for (auto& service : PioneerServices()) {
-    if (service) service->OnPreContinue();
+    if (!service) continue;
+    try {
+      service->OnPreContinue();
+    } catch (...) {
+      CoreLogger::Instance().Error(std::current_exception());
+    }
   }
   if (OnGameContinue.count() > 0) OnGameContinue.Invoke(nullptr, EventArgs::Empty);
 }

@@ -189,6 +189,23 @@ TEST_F(Startup, StopAndContinuePairUpAndRunInOppositeOrders) {
   ZGameObj::OnGameContinue.Remove(contId);
 }
 
+TEST_F(Startup, AStopSubscriberThatThrowsIsLoggedAndSkipsNothingElse) {
+  ZGenerics::Register<CountingTerminal, ITerminalService>("Tests.CountingTerminal");
+  ZGameObj::Instance();
+  RunFrames(1);
+  auto failing = ZGameObj::OnGameStop.Add([&](const void*, const EventArgs&) {
+    trace.push_back("failing subscriber");
+    throw std::runtime_error("disk on fire");
+  });
+  auto next = ZGameObj::OnGameStop.Add([&](const void*, const EventArgs&) { trace.push_back("next subscriber"); });
+  world.SendApplicationPause(true);
+  EXPECT_EQ(trace, (std::vector<std::string>{"failing subscriber", "next subscriber", "post stop"}))
+      << "the pool still writes its file";
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "disk on fire")) << log.All();
+  ZGameObj::OnGameStop.Remove(failing);
+  ZGameObj::OnGameStop.Remove(next);
+}
+
 TEST_F(Startup, AWaitInitActionRunsOnTheFirstSchedulerPassAfterStartUpSucceeded) {
   ZGameObj::Instance();
   ZAction::InitZAction();
