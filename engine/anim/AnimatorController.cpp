@@ -10,6 +10,7 @@
 
 #include "engine/core/JsonLimits.h"
 #include "engine/res/AssetError.h"
+#include "engine/res/FieldTraits.h"
 
 namespace eng {
 
@@ -113,9 +114,10 @@ class AnimatorControllerReader {
     if (!obj.contains(key)) return fallback;
     const Json& v = obj.at(key);
     if (!v.is_number()) Fail(key, "expected a number, got " + Shown(v));
-    const float f = v.get<float>();
-    if (!std::isfinite(f)) Fail(key, "expected a finite number, got " + Shown(v));
-    return f;
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > kMaxAssetNumber)
+      Fail(key, "expected a finite number within -1000000..1000000, got " + Shown(v));
+    return static_cast<float>(d);
   }
 
   bool Bool(const Json& obj, const char* key, bool fallback) const {
@@ -315,7 +317,11 @@ class AnimatorControllerReader {
     if (number) {
       if (!j.contains("threshold") || !j.at("threshold").is_number())
         Fail(field + ".threshold", "expected a number to compare " + Quote(name) + " with");
-      cond.threshold = j.at("threshold").get<float>();
+      const double t = j.at("threshold").get<double>();
+      if (!std::isfinite(t) || std::fabs(t) > kMaxAssetNumber)
+        Fail(field + ".threshold",
+             "expected a finite number within -1000000..1000000, got " + Shown(j.at("threshold")));
+      cond.threshold = static_cast<float>(t);
     }
     return cond;
   }
@@ -330,7 +336,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_
     root = ParseBoundedJson<Json>(text);
   } catch (const JsonLimitError& e) {
     throw AssetError(source, "", "", e.what());
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
     throw AssetError(source, "", "", std::string("not valid JSON: ") + e.what());
   }
   return AnimatorControllerReader(source).Read(root);

@@ -62,8 +62,9 @@ void CheckJsonLimits(std::string_view text, const JsonLimits& limits = {});
 std::optional<std::string> ReadBoundedText(const std::string& path, const JsonLimits& limits = {});
 
 /// Parses `text` as a `BasicJson` (nlohmann::json, nlohmann::ordered_json, ...) after
-/// CheckJsonLimits. Throws JsonLimitError for a break of the limits and `BasicJson::parse_error` for
-/// text that is not JSON. Any thread.
+/// CheckJsonLimits. Throws JsonLimitError for a break of the limits, `BasicJson::parse_error` for
+/// text that is not JSON and `BasicJson::out_of_range` (406) for a number too large for a double
+/// (`1e400`): catch `BasicJson::exception` for both. Any thread.
 template <class BasicJson = nlohmann::json>
 BasicJson ParseBoundedJson(std::string_view text, const JsonLimits& limits = {}) {
   CheckJsonLimits(text, limits);

@@ -1,6 +1,7 @@
 // ParticleDefinition: JSON reading and the definition cache.
 #include "engine/render/ParticleDefinition.h"
 
+#include <cmath>
 #include <fstream>
 #include <map>
 
@@ -9,6 +10,7 @@
 #include "engine/core/JsonLimits.h"
 
 #include "engine/res/AssetError.h"
+#include "engine/res/FieldTraits.h"
 #include "engine/res/Resources.h"
 
 namespace eng {
@@ -20,16 +22,21 @@ using nlohmann::json;
   throw ParticleError(file + ": " + key + ": " + expected);
 }
 
+// Every number is finite and within the asset range (kMaxAssetNumber): a huge rate or size would
+// take the memory or reach the drawing as infinity.
 float Number(const json& j, const std::string& file, const std::string& key) {
   if (!j.is_number()) Fail(file, key, "expected a number");
-  return j.get<float>();
+  const double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > kMaxAssetNumber)
+    Fail(file, key, "expected a finite number within -1000000..1000000, got " + j.dump());
+  return static_cast<float>(d);
 }
 
 // A range is a number (min = max) or [min, max] with min <= max.
 FloatRange Range(const json& j, const std::string& file, const std::string& key) {
-  if (j.is_number()) return {j.get<float>(), j.get<float>()};
+  if (j.is_number()) return {Number(j, file, key), Number(j, file, key)};
   if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
-    FloatRange r{j[0].get<float>(), j[1].get<float>()};
+    FloatRange r{Number(j[0], file, key), Number(j[1], file, key)};
     if (r.min > r.max) Fail(file, key, "expected [min, max] with min <= max");
     return r;
   }
@@ -104,7 +111,7 @@ ParticleDefinition ParticleDefinition::FromJson(const json& j, const std::string
       d.shape = EmitShape::Box;
       const json& sz = s.value("size", json::array({1.0, 1.0}));
       if (!sz.is_array() || sz.size() != 2) Fail(file, "shape.size", "expected [width, height]");
-      d.boxSize = {sz[0].get<float>(), sz[1].get<float>()};
+      d.boxSize = {Number(sz[0], file, "shape.size"), Number(sz[1], file, "shape.size")};
     } else {
       Fail(file, "shape.type", "expected \"point\", \"circle\" or \"box\"");
     }
@@ -141,7 +148,7 @@ void RegisterLoader() {
       j = ParseBoundedJson<json>(*text);
     } catch (const JsonLimitError& e) {
       throw AssetError(file, path, "", e.what());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
       throw AssetError(file, path, "", std::string("not valid JSON: ") + e.what());
     }
     try {

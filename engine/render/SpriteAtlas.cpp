@@ -85,7 +85,7 @@ SpriteAtlas SpriteAtlas::Load(const std::string& jsonPath) {
     root = ParseBoundedJson<json>(*text);
   } catch (const JsonLimitError& e) {
     throw AtlasError(jsonPath + ": " + e.what());
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
     throw AtlasError(jsonPath + ": not valid JSON (" + e.what() + ")");
   }
   if (!root.is_object()) Fail(jsonPath, "", "expected an object with image and frames");

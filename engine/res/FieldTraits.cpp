@@ -1,6 +1,7 @@
 // FieldTraits: value readers shared by the field types (numbers, vectors, colours).
 #include "engine/res/FieldTraits.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace eng {
@@ -20,7 +21,30 @@ void ThrowExpected(const std::string& expected, const nlohmann::json& got) {
 
 float ReadNumber(const nlohmann::json& v, const char* expected) {
   if (!v.is_number()) ThrowExpected(expected, v);
-  return v.get<float>();
+  const double d = v.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > kMaxAssetNumber) ThrowExpected("a finite number within -1000000..1000000", v);
+  return static_cast<float>(d);
+}
+
+long long ReadInteger(const nlohmann::json& v, long long lo, long long hi) {
+  const std::string expected = "an integer within " + std::to_string(lo) + ".." + std::to_string(hi);
+  if (v.is_number_unsigned()) {
+    if (v.get<unsigned long long>() > static_cast<unsigned long long>(hi)) ThrowExpected(expected, v);
+    return static_cast<long long>(v.get<unsigned long long>());
+  }
+  if (v.is_number_integer()) {
+    if (v.get<long long>() < lo || v.get<long long>() > hi) ThrowExpected(expected, v);
+    return v.get<long long>();
+  }
+  // 3.0 is what some tools write for 3; the range is checked before converting (1e20 does not fit).
+  if (v.is_number_float()) {
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || d != std::floor(d)) ThrowExpected("an integer", v);
+    if (std::fabs(d) >= 9.2e18 || d < static_cast<double>(lo) || d > static_cast<double>(hi))
+      ThrowExpected(expected, v);
+    return static_cast<long long>(d);
+  }
+  ThrowExpected("an integer", v);
 }
 
 bool LookupEnumName(const std::vector<std::pair<std::string, long long>>& table, const std::string& name,
@@ -41,7 +65,7 @@ bool ReadComponents(const nlohmann::json& v, float* out, std::size_t count, std:
     if (v.size() < minItems || v.size() > count) return false;
     for (std::size_t i = 0; i < v.size(); ++i) {
       if (!v[i].is_number()) return false;
-      out[i] = v[i].get<float>();
+      out[i] = ReadNumber(v[i], "a number");
     }
     return true;
   }
@@ -52,7 +76,7 @@ bool ReadComponents(const nlohmann::json& v, float* out, std::size_t count, std:
       for (std::size_t i = 0; i < count; ++i)
         if (keys[i] == key[0]) at = keys + i;
       if (!at || !item.is_number()) return false;
-      out[at - keys] = item.get<float>();
+      out[at - keys] = ReadNumber(item, "a number");
     }
     return true;
   }

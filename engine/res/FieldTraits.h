@@ -2,6 +2,7 @@
 // Depends on nlohmann-json, Math, GameObject, Transform (for references).
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -59,11 +60,21 @@ class CloneMap {
   std::unordered_map<const Object*, Object*> _map;
 };
 
+/// Largest magnitude of a number read into a float field, a vector or a transform: 1e6 (world units
+/// for positions and sizes, and the same bound for speeds, times and factors). Physics and drawing
+/// work far inside it; infinity, NaN and numbers like 1e39 (infinite as a float) would reach Box2D
+/// and abort the program, so they are refused when the asset is read.
+inline constexpr double kMaxAssetNumber = 1e6;
+
 namespace detail {
 /// A short, one-line rendering of a value for error texts.
 std::string DescribeValue(const nlohmann::json& v);
 [[noreturn]] void ThrowExpected(const std::string& expected, const nlohmann::json& got);
+/// Reads a finite number within +-kMaxAssetNumber; throws FieldValueError naming `expected` for a
+/// value that is not a number, and the range for one outside it.
 float ReadNumber(const nlohmann::json& v, const char* expected);
+/// Reads an integer within [lo, hi] (3.0 counts as 3); throws FieldValueError otherwise.
+long long ReadInteger(const nlohmann::json& v, long long lo, long long hi);
 /// Looks up a registered enum name; false when the table has no such name.
 bool LookupEnumName(const std::vector<std::pair<std::string, long long>>& table, const std::string& name,
                     long long& out);
@@ -88,8 +99,10 @@ struct FieldTraits<bool> {
   static void Read(const nlohmann::json& v, bool& out, FieldReadContext&) {
     if (v.is_boolean()) out = v.get<bool>();
     // Integer 0/1 is what older exports and stored settings use for switches.
-    else if (v.is_number_integer() && (v.get<long long>() == 0 || v.get<long long>() == 1)) out = v.get<long long>() == 1;
-    else detail::ThrowExpected(Expected(), v);
+    else if (v.is_number_integer() && (v.get<long long>() == 0 || v.get<long long>() == 1))
+      out = v.get<long long>() == 1;
+    else
+      detail::ThrowExpected(Expected(), v);
   }
   static void Copy(const bool& s, bool& d, const CloneMap&) { d = s; }
 };
@@ -98,14 +111,12 @@ template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static std::string Expected() { return "an integer"; }
   static void Read(const nlohmann::json& v, T& out, FieldReadContext&) {
-    if (v.is_number_integer()) {
-      out = static_cast<T>(v.get<long long>());
-    } else if (v.is_number_float() && v.get<double>() == static_cast<double>(static_cast<long long>(v.get<double>()))) {
-      // 3.0 is what some tools write for 3.
-      out = static_cast<T>(v.get<double>());
-    } else {
-      detail::ThrowExpected(Expected(), v);
-    }
+    // Bounded by the field's type and by long long (an unsigned 64-bit field takes up to its max).
+    constexpr long long lo = std::is_signed_v<T> ? static_cast<long long>(std::numeric_limits<T>::min()) : 0;
+    constexpr long long hi = sizeof(T) < sizeof(long long) || std::is_signed_v<T>
+                                 ? static_cast<long long>(std::numeric_limits<T>::max())
+                                 : std::numeric_limits<long long>::max();
+    out = static_cast<T>(detail::ReadInteger(v, lo, hi));
   }
   static void Copy(const T& s, T& d, const CloneMap&) { d = s; }
 };
@@ -158,10 +169,21 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     return names.empty() ? std::string("an integer") : "one of " + names + " (or its integer value)";
   }
   static void Read(const nlohmann::json& v, E& out, FieldReadContext&) {
+    const auto& table = EnumNames<E>::Table();
     long long value = 0;
-    if (v.is_number_integer()) value = v.get<long long>();
-    else if (v.is_string() && detail::LookupEnumName(EnumNames<E>::Table(), v.get<std::string>(), value)) {
-    } else detail::ThrowExpected(Expected(), v);
+    if (v.is_number_integer()) {
+      // An integer must be one of the named values (any integer when no names are registered).
+      if (v.is_number_unsigned() &&
+          v.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<long long>::max()))
+        detail::ThrowExpected(Expected(), v);
+      value = v.get<long long>();
+      bool named = table.empty();
+      for (auto& entry : table) named = named || entry.second == value;
+      if (!named) detail::ThrowExpected(Expected(), v);
+    } else if (v.is_string() && detail::LookupEnumName(table, v.get<std::string>(), value)) {
+    } else {
+      detail::ThrowExpected(Expected(), v);
+    }
     out = static_cast<E>(value);
   }
   static void Copy(const E& s, E& d, const CloneMap&) { d = s; }

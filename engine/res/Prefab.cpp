@@ -13,7 +13,7 @@ std::shared_ptr<Prefab> Prefab::Parse(const std::string& text, const std::string
     root = ParseBoundedJson(text);
   } catch (const JsonLimitError& e) {
     throw AssetError(file, "", "", e.what());
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
     throw AssetError(file, "", "", std::string("not valid JSON: ") + e.what());
   }
   return FromJson(std::move(root), file, path);

@@ -110,7 +110,7 @@ nlohmann::json TextAsset::Json() const {
     return ParseBoundedJson(text);
   } catch (const JsonLimitError& e) {
     throw AssetError(file, "", "", e.what());
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
     throw AssetError(file, "", "", std::string("not valid JSON: ") + e.what());
   }
 }

@@ -2,6 +2,7 @@
 // scene builders for levels and scene files.
 #include "engine/res/TiledLevel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/res/AssetError.h"
 #include "engine/res/ComponentRegistry.h"
+#include "engine/res/FieldTraits.h"
 #include "engine/res/Instantiate.h"
 #include "engine/res/Prefab.h"
 #include "engine/res/Resources.h"
@@ -51,7 +53,7 @@ json ReadJsonFile(const std::string& file) {
     return ParseBoundedJson(*text);
   } catch (const JsonLimitError& e) {
     throw AssetError(file, "", "", e.what());
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
     throw AssetError(file, "", "", std::string("not valid JSON: ") + e.what());
   }
 }
@@ -111,13 +113,29 @@ class MapBuilder {
     throw AssetError(_file, object, field, problem);
   }
 
-  static int IntOf(const json& j, const char* key, int fallback) {
+  // Whole numbers (ids, sizes in tiles, tileset facts) within int; a number of another shape is
+  // left to the fallback as Tiled's optional keys are.
+  int IntOf(const json& j, const char* key, int fallback, const std::string& label) const {
     auto it = j.find(key);
-    return it != j.end() && it->is_number() ? it->get<int>() : fallback;
+    if (it == j.end() || !it->is_number()) return fallback;
+    const double d = it->get<double>();
+    if (!std::isfinite(d) || d != std::floor(d) || std::fabs(d) > 2147483647.0)
+      Fail(label, key, "expected a whole number within -2147483647..2147483647, got " + it->dump());
+    return static_cast<int>(d);
   }
-  static float FloatOf(const json& j, const char* key, float fallback) {
+  // Numbers that reach the transforms and the physics: finite and within the world's range.
+  float FloatOf(const json& j, const char* key, float fallback, const std::string& label,
+                double limit = TiledLevel::kMaxMapPixels) const {
     auto it = j.find(key);
-    return it != j.end() && it->is_number() ? it->get<float>() : fallback;
+    if (it == j.end() || !it->is_number()) return fallback;
+    const double d = it->get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > limit) {
+      const std::string range = std::to_string(static_cast<long long>(limit));
+      Fail(label, key,
+           std::string("expected a finite number") + (limit == TiledLevel::kMaxMapPixels ? " of pixels" : "") +
+               " within -" + range + ".." + range + ", got " + it->dump());
+    }
+    return static_cast<float>(d);
   }
   static std::string StringOf(const json& j, const char* key) {
     auto it = j.find(key);
@@ -130,18 +148,51 @@ class MapBuilder {
       Fail("", "orientation", "expected an orthogonal map, got \"" + StringOf(map, "orientation") + "\"");
     if (map.value("infinite", false))
       Fail("", "infinite", "infinite maps are not supported; switch Infinite off in the map properties");
-    if (IntOf(map, "tilewidth", 0) != 32 || IntOf(map, "tileheight", 0) != 32)
+    if (IntOf(map, "tilewidth", 0, "") != 32 || IntOf(map, "tileheight", 0, "") != 32)
       Fail("", "tilewidth",
-           "expected 32 x 32 px tiles, got " + std::to_string(IntOf(map, "tilewidth", 0)) + " x " +
-               std::to_string(IntOf(map, "tileheight", 0)));
-    _width = IntOf(map, "width", 0);
-    _height = IntOf(map, "height", 0);
+           "expected 32 x 32 px tiles, got " + std::to_string(IntOf(map, "tilewidth", 0, "")) + " x " +
+               std::to_string(IntOf(map, "tileheight", 0, "")));
+    _width = IntOf(map, "width", 0, "");
+    _height = IntOf(map, "height", 0, "");
     if (_width <= 0 || _height <= 0) Fail("", "width", "the map needs a positive width and height in tiles");
+    CheckSize("", _width, _height);
+    // Layers and objects are counted before anything is built: a map far past the limits is refused
+    // at once instead of loading for minutes.
+    int layers = 0, objects = 0;
+    CountLayers(map, layers, objects);
+  }
+
+  void CheckSize(const std::string& label, int width, int height) const {
+    if (width > TiledLevel::kMaxMapSide || height > TiledLevel::kMaxMapSide ||
+        static_cast<long long>(width) * height > TiledLevel::kMaxTilesPerLayer)
+      Fail(label, "width",
+           "the map is " + std::to_string(width) + " x " + std::to_string(height) + " tiles; at most " +
+               std::to_string(TiledLevel::kMaxMapSide) + " tiles a side and " +
+               std::to_string(TiledLevel::kMaxTilesPerLayer) + " tiles a layer are read");
+  }
+
+  // Walks the layer tree without building; groups are bounded by the JSON nesting limit.
+  void CountLayers(const json& container, int& layers, int& objects) const {
+    auto list = container.find("layers");
+    if (list == container.end() || !list->is_array()) return;
+    for (const json& layer : *list) {
+      if (++layers > TiledLevel::kMaxLayers)
+        Fail("", "layers", "more than " + std::to_string(TiledLevel::kMaxLayers) + " layers (groups included)");
+      if (!layer.is_object()) continue;
+      if (auto o = layer.find("objects"); o != layer.end() && o->is_array()) {
+        objects += static_cast<int>(std::min<std::size_t>(o->size(), TiledLevel::kMaxObjects + 1));
+        if (objects > TiledLevel::kMaxObjects)
+          Fail("layer '" + StringOf(layer, "name") + "'", "objects",
+               "more than " + std::to_string(TiledLevel::kMaxObjects) + " objects in the map");
+      }
+      CountLayers(layer, layers, objects);
+    }
   }
 
   void ReadTileset(const json& ts) {
     TilesetInfo info;
-    info.firstGid = IntOf(ts, "firstgid", 1);
+    const std::string tsLabel = "tileset '" + StringOf(ts, "source") + StringOf(ts, "name") + "'";
+    info.firstGid = IntOf(ts, "firstgid", 1, tsLabel);
     const json* data = &ts;
     json external;
     if (auto src = ts.find("source"); src != ts.end() && src->is_string()) {
@@ -157,14 +208,14 @@ class MapBuilder {
       fs::path base = info.source.empty() ? _dir : fs::path(info.source).parent_path();
       info.image = (base / img).lexically_normal().string();
     }
-    info.tileWidth = IntOf(*data, "tilewidth", 32);
-    info.tileHeight = IntOf(*data, "tileheight", 32);
-    info.columns = IntOf(*data, "columns", 0);
-    info.tileCount = IntOf(*data, "tilecount", 0);
-    info.imageWidth = IntOf(*data, "imagewidth", 0);
-    info.imageHeight = IntOf(*data, "imageheight", 0);
-    info.margin = IntOf(*data, "margin", 0);
-    info.spacing = IntOf(*data, "spacing", 0);
+    info.tileWidth = IntOf(*data, "tilewidth", 32, tsLabel);
+    info.tileHeight = IntOf(*data, "tileheight", 32, tsLabel);
+    info.columns = IntOf(*data, "columns", 0, tsLabel);
+    info.tileCount = IntOf(*data, "tilecount", 0, tsLabel);
+    info.imageWidth = IntOf(*data, "imagewidth", 0, tsLabel);
+    info.imageHeight = IntOf(*data, "imageheight", 0, tsLabel);
+    info.margin = IntOf(*data, "margin", 0, tsLabel);
+    info.spacing = IntOf(*data, "spacing", 0, tsLabel);
     _tilesets->push_back(std::move(info));
   }
 
@@ -172,9 +223,11 @@ class MapBuilder {
     for (const json& layer : container["layers"]) {
       const std::string type = StringOf(layer, "type");
       const std::string name = StringOf(layer, "name");
-      Vec2 layerOffset =
-          offset + Vec2{FloatOf(layer, "offsetx", 0) / kPixelsPerUnit, -FloatOf(layer, "offsety", 0) / kPixelsPerUnit};
-      Vec2 layerParallax{parallax.x * FloatOf(layer, "parallaxx", 1), parallax.y * FloatOf(layer, "parallaxy", 1)};
+      const std::string label = "layer '" + name + "'";
+      Vec2 layerOffset = offset + Vec2{FloatOf(layer, "offsetx", 0, label) / kPixelsPerUnit,
+                                       -FloatOf(layer, "offsety", 0, label) / kPixelsPerUnit};
+      Vec2 layerParallax{parallax.x * FloatOf(layer, "parallaxx", 1, label, kMaxAssetNumber),
+                         parallax.y * FloatOf(layer, "parallaxy", 1, label, kMaxAssetNumber)};
       GameObject* go = GameObject::Create(name.empty() ? type : name, parent);
       if (!layer.value("visible", true) && type != "tilelayer") go->SetActive(false);
       if (type == "tilelayer")
@@ -189,7 +242,9 @@ class MapBuilder {
   }
 
   std::vector<std::uint32_t> ReadTileData(const json& layer, const std::string& label) {
-    const int w = IntOf(layer, "width", _width), h = IntOf(layer, "height", _height);
+    const int w = IntOf(layer, "width", _width, label), h = IntOf(layer, "height", _height, label);
+    if (w < 0 || h < 0) Fail(label, "width", "expected a width and height of 0 or more tiles");
+    CheckSize(label, w, h);
     const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     std::vector<std::uint32_t> gids;
     const json& data = layer.contains("data") ? layer["data"] : json();
@@ -230,13 +285,13 @@ class MapBuilder {
     const std::string label = "layer '" + StringOf(layer, "name") + "'";
     auto* tiles = go->AddComponent<TileLayer>();
     tiles->layerName = StringOf(layer, "name");
-    tiles->width = IntOf(layer, "width", _width);
-    tiles->height = IntOf(layer, "height", _height);
+    tiles->width = IntOf(layer, "width", _width, label);
+    tiles->height = IntOf(layer, "height", _height, label);
     tiles->gids = ReadTileData(layer, label);
     tiles->tilesets = _tilesets;
     tiles->parallax = parallax;
     tiles->offset = offset;
-    tiles->opacity = FloatOf(layer, "opacity", 1);
+    tiles->opacity = FloatOf(layer, "opacity", 1, label, kMaxAssetNumber);
     tiles->visible = layer.value("visible", true);
     json props = ReadProperties(layer, label);
     if (auto it = props.find("physicsLayer"); it != props.end()) {
@@ -342,16 +397,16 @@ class MapBuilder {
   }
 
   void BuildObject(const json& obj, GameObject* layerObject, Vec2 offset) {
-    const int id = IntOf(obj, "id", 0);
+    const int id = IntOf(obj, "id", 0, "object");
     const std::string name = StringOf(obj, "name");
     const std::string label = "id " + std::to_string(id) + (name.empty() ? "" : " '" + name + "'");
     if (obj.contains("template"))
       Fail(label, "template", "object templates are not read; detach the object from its template");
     std::string kindName = StringOf(obj, "class");
     if (kindName.empty()) kindName = StringOf(obj, "type");
-    const float x = FloatOf(obj, "x", 0), y = FloatOf(obj, "y", 0);
-    const float w = FloatOf(obj, "width", 0), h = FloatOf(obj, "height", 0);
-    const float rotation = FloatOf(obj, "rotation", 0);
+    const float x = FloatOf(obj, "x", 0, label), y = FloatOf(obj, "y", 0, label);
+    const float w = FloatOf(obj, "width", 0, label), h = FloatOf(obj, "height", 0, label);
+    const float rotation = FloatOf(obj, "rotation", 0, label, kMaxAssetNumber);
     const bool isPoint = obj.value("point", false);
     const bool isTile = obj.contains("gid");
     // Anchor in Tiled pixels (y down): points at their position; rectangles, ellipses and tile objects

@@ -14,6 +14,20 @@ namespace eng {
 /// Level and scene loading. Main thread only.
 namespace TiledLevel {
 
+/// Most tiles across or down a map or a tile layer (the largest level is 210 x 20).
+inline constexpr int kMaxMapSide = 10000;
+/// Most tiles in one tile layer, and in the map (width x height): 1,048,576 (1024 x 1024), 4 MiB of
+/// tile numbers per layer.
+inline constexpr long long kMaxTilesPerLayer = 1 << 20;
+/// Most layers in a map, groups and their nested layers included.
+inline constexpr int kMaxLayers = 64;
+/// Most objects in a map, over all object layers (the largest level has 75). Counted before anything
+/// is built, so a map far past it is refused at once instead of loading for minutes.
+inline constexpr int kMaxObjects = 10000;
+/// Largest magnitude of a pixel number in a map (positions, sizes, offsets): 32,000,000 px, the
+/// world's range of 1e6 units at 32 px per unit. Rotations, parallax and opacity keep to 1e6.
+inline constexpr double kMaxMapPixels = 32e6;
+
 /// Makes one solid box of a physics tile layer: `holder` is the layer's collider object (on the
 /// physics layer), `center` and `size` are in world units relative to it.
 using SolidBoxHook = std::function<void(GameObject* holder, Vec2 center, Vec2 size)>;

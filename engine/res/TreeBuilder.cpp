@@ -15,9 +15,9 @@ namespace {
 constexpr int kMaxNesting = 16;  // deeper prefab nesting is taken as a prefab containing itself
 
 const std::set<std::string>& ObjectKeys() {
-  static const std::set<std::string> keys = {"name",     "tag",      "layer",      "active", "position",
-                                             "rotation", "scale",    "id",         "components",
-                                             "children", "prefab",   "fields",     "objectSize"};
+  static const std::set<std::string> keys = {"name",     "tag",    "layer",     "active",     "position",
+                                             "rotation", "scale",  "id",        "components", "children",
+                                             "prefab",   "fields", "objectSize"};
   return keys;
 }
 
@@ -57,7 +57,8 @@ void ReadPlacement(const nlohmann::json& node, Transform* t) {
     if (v.is_object() && v.contains("w")) {
       for (const char* k : {"x", "y", "z", "w"})
         if (!v.contains(k) || !v[k].is_number()) detail::ThrowExpected("a quaternion {x, y, z, w}", v);
-      q = Quat(v["x"].get<float>(), v["y"].get<float>(), v["z"].get<float>(), v["w"].get<float>()).Normalized();
+      auto n = [&](const char* k) { return detail::ReadNumber(v[k], "a quaternion {x, y, z, w}"); };
+      q = Quat(n("x"), n("y"), n("z"), n("w")).Normalized();
     } else {
       Vec3 e;
       FieldTraits<Vec3>::Read(v, e, ctx);
@@ -67,14 +68,18 @@ void ReadPlacement(const nlohmann::json& node, Transform* t) {
   });
   read("scale", [&](const nlohmann::json& v) {
     Vec3 s{1, 1, 1};
-    if (v.is_number()) s = Vec3(v.get<float>(), v.get<float>(), v.get<float>());
-    else FieldTraits<Vec3>::Read(v, s, ctx);
+    if (v.is_number()) {
+      const float k = detail::ReadNumber(v, "a number");
+      s = Vec3(k, k, k);
+    } else
+      FieldTraits<Vec3>::Read(v, s, ctx);
     if (v.is_array() && v.size() == 2) s.z = 1;
     if (t) t->SetLocalScale(s);
   });
 }
 
-TreeBuilder::TreeBuilder(std::string file, bool dryRun, int depth) : _file(std::move(file)), _dryRun(dryRun), _depth(depth) {}
+TreeBuilder::TreeBuilder(std::string file, bool dryRun, int depth)
+    : _file(std::move(file)), _dryRun(dryRun), _depth(depth) {}
 
 void TreeBuilder::Fail(const std::string& label, const std::string& field, const std::string& problem) const {
   // Tiled objects are labelled "id N ..." already; prefab objects by their quoted path.
@@ -83,7 +88,8 @@ void TreeBuilder::Fail(const std::string& label, const std::string& field, const
 }
 
 GameObject* TreeBuilder::Create(const nlohmann::json& node, Transform* parent, const std::string& parentLabel) {
-  if (!node.is_object()) Fail(parentLabel, "", "expected an object description ({\"name\": ...}), got " + detail::DescribeValue(node));
+  if (!node.is_object())
+    Fail(parentLabel, "", "expected an object description ({\"name\": ...}), got " + detail::DescribeValue(node));
   std::string name = "GameObject";
   if (auto it = node.find("name"); it != node.end()) {
     if (!it->is_string()) Fail(parentLabel, "name", "expected a text, got " + detail::DescribeValue(*it));
@@ -93,7 +99,8 @@ GameObject* TreeBuilder::Create(const nlohmann::json& node, Transform* parent, c
   for (auto& [key, value] : node.items())
     if (!ObjectKeys().count(key)) Fail(label, key, "unknown key; expected one of " + KeyList());
   if (node.contains("prefab")) return CreateNested(node, parent, label);
-  if (node.contains("fields")) Fail(label, "fields", "\"fields\" overrides belong to nested prefab instances (\"prefab\": path)");
+  if (node.contains("fields"))
+    Fail(label, "fields", "\"fields\" overrides belong to nested prefab instances (\"prefab\": path)");
 
   GameObject* go = nullptr;
   if (!_dryRun) {
@@ -155,11 +162,13 @@ void TreeBuilder::ReadComponents(const nlohmann::json& list, GameObject* go, con
     if (kindName == "Transform") Fail(label, where, "the Transform is set with position, rotation and scale");
     const ComponentKind* kind = ComponentRegistry::Find(kindName);
     if (!kind) Fail(label, kindName, "unknown component kind '" + kindName + "' (not registered)");
-    if (!kind->CanCreate()) Fail(label, kindName, "component kind '" + kindName + "' is abstract and cannot be created");
+    if (!kind->CanCreate())
+      Fail(label, kindName, "component kind '" + kindName + "' is abstract and cannot be created");
     Component* c = nullptr;
     if (go) c = go->AddComponent(kind->Create());
     if (auto en = entry.find("enabled"); en != entry.end()) {
-      if (!en->is_boolean()) Fail(label, kindName + ".enabled", "expected true or false, got " + detail::DescribeValue(*en));
+      if (!en->is_boolean())
+        Fail(label, kindName + ".enabled", "expected true or false, got " + detail::DescribeValue(*en));
       if (c && !en->get<bool>()) c->SetEnabled(false);
     }
     auto fields = entry.find("fields");
@@ -167,7 +176,9 @@ void TreeBuilder::ReadComponents(const nlohmann::json& list, GameObject* go, con
     if (!fields->is_object()) Fail(label, kindName, "\"fields\" must be an object of name: value");
     for (auto& [fieldName, value] : fields->items()) {
       const FieldInfo* f = kind->FindField(fieldName);
-      if (!f) Fail(label, kindName + "." + fieldName, kindName + " has no field '" + fieldName + "' (fields: " + kind->FieldList() + ")");
+      if (!f)
+        Fail(label, kindName + "." + fieldName,
+             kindName + " has no field '" + fieldName + "' (fields: " + kind->FieldList() + ")");
       // Checked now only in a dry run: references may point at objects created later in pass 1.
       if (_dryRun) {
         try {
@@ -185,9 +196,11 @@ GameObject* TreeBuilder::CreateNested(const nlohmann::json& node, Transform* par
   const nlohmann::json& ref = node["prefab"];
   if (!ref.is_string()) Fail(label, "prefab", "expected a prefab path, got " + detail::DescribeValue(ref));
   for (const char* key : {"components", "children", "objectSize"})
-    if (node.contains(key)) Fail(label, key, "a nested prefab instance takes its content from the prefab; use \"fields\" to change it");
+    if (node.contains(key))
+      Fail(label, key, "a nested prefab instance takes its content from the prefab; use \"fields\" to change it");
   auto fields = node.find("fields");
-  if (fields != node.end() && !fields->is_object()) Fail(label, "fields", "expected an object of \"Kind.field\": value");
+  if (fields != node.end() && !fields->is_object())
+    Fail(label, "fields", "expected an object of \"Kind.field\": value");
   if (_dryRun) {
     try {
       ReadPlacement(node, nullptr);
@@ -272,7 +285,8 @@ void TreeBuilder::ApplyOverrideNow(const PendingOverride& o) {
   if (!kindName.empty() && !ComponentRegistry::Find(kindName))
     Fail(o.label, o.key, "unknown component kind '" + kindName + "' (not registered)");
   Fail(o.label, o.key,
-       "no component of this object has a field '" + fieldName + "' (components: " + (kinds.empty() ? "none" : kinds) + ")");
+       "no component of this object has a field '" + fieldName + "' (components: " + (kinds.empty() ? "none" : kinds) +
+           ")");
 }
 
 void TreeBuilder::ApplyFields() {
@@ -301,11 +315,16 @@ GameObject* TreeBuilder::ResolveObject(const nlohmann::json& value) {
   if (value.is_null()) return nullptr;
   const nlohmann::json* path = nullptr;
   const nlohmann::json* id = nullptr;
-  if (value.is_string()) path = &value;
-  else if (value.is_number_integer()) id = &value;
-  else if (value.is_object() && value.size() == 1 && value.contains("path") && value["path"].is_string()) path = &value["path"];
-  else if (value.is_object() && value.size() == 1 && value.contains("id")) id = &value["id"];
-  else detail::ThrowExpected("an object reference (path text, {\"path\": ..}, {\"id\": ..} or null)", value);
+  if (value.is_string())
+    path = &value;
+  else if (value.is_number_integer())
+    id = &value;
+  else if (value.is_object() && value.size() == 1 && value.contains("path") && value["path"].is_string())
+    path = &value["path"];
+  else if (value.is_object() && value.size() == 1 && value.contains("id"))
+    id = &value["id"];
+  else
+    detail::ThrowExpected("an object reference (path text, {\"path\": ..}, {\"id\": ..} or null)", value);
   if (_dryRun) return nullptr;
   if (id) {
     auto it = _ids.find(IdKey(*id));

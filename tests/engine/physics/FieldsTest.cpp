@@ -1,6 +1,7 @@
 // The physics components in the component registry: assets set their fields by name.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 
 #include "engine/core/Core.h"
@@ -57,6 +58,43 @@ TEST(PhysicsFields, AssetsSetBodyAndColliderFieldsByName) {
   } catch (const eng::FieldValueError& e) {
     EXPECT_NE(std::string(e.what()).find("Kinematic"), std::string::npos) << e.what();
   }
+}
+
+TEST(PhysicsFields, OutOfRangeNumbersAndEnumValuesNeverReachTheBodies) {
+  eng::RegisterPhysicsKinds();
+  eng::World world;
+  auto* go = eng::GameObject::Create("crate");
+  eng::Component* box = eng::ComponentRegistry::Add(go, "BoxCollider2D");
+  eng::Component* body = eng::ComponentRegistry::Add(go, "Rigidbody2D");
+  struct Case {
+    eng::Component* component;
+    const char* field;
+    nlohmann::json value;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {body, "bodyType", 77, "one of Dynamic, Kinematic, Static (or its integer value), got 77"},
+      {body, "bodyType", -1, "one of Dynamic"},
+      {body, "gravityScale", 1e39, "a finite number within -1000000..1000000"},
+      {body, "mass", std::numeric_limits<double>::infinity(), "a finite number"},
+      {body, "mass", std::numeric_limits<double>::quiet_NaN(), "a finite number"},
+      {box, "size", {1e39, 1}, "a finite number within -1000000..1000000"},
+      {box, "offset", {{"x", 0}, {"y", -2e6}}, "a finite number within -1000000..1000000"},
+  };
+  NoReferences ctx;
+  for (const Case& c : cases) {
+    const eng::FieldInfo* info = eng::ComponentRegistry::FindFor(*c.component)->FindField(c.field);
+    ASSERT_NE(info, nullptr) << c.field;
+    try {
+      info->read(*c.component, c.value, ctx);
+      ADD_FAILURE() << c.field << " took " << c.value.dump();
+    } catch (const eng::FieldValueError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+    }
+  }
+  // The refused values left the defaults in place, and the world still steps.
+  EXPECT_EQ(static_cast<eng::Rigidbody2D*>(body)->bodyType(), eng::RigidbodyType2D::Dynamic);
+  EXPECT_EQ(static_cast<eng::BoxCollider2D*>(box)->size(), (eng::Vec2{1, 1}));
 }
 
 }  // namespace

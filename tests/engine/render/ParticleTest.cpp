@@ -24,8 +24,12 @@ TEST(ParticleSystem, BurstLivesItsLifetimeAndTheEffectEndsAfterDurationPlusLife)
   auto* go = GameObject::Create("Fx");
   go->SetActive(false);
   auto* ps = go->AddComponent<ParticleSystem>();
-  ps->SetDefinition(Def({{"duration", 0.5}, {"bursts", {{{"time", 0}, {"count", 12}}}}, {"lifetime", 0.3},
-                         {"speed", json::array({2, 2})}, {"angle", 90}, {"gravity", 0}}));
+  ps->SetDefinition(Def({{"duration", 0.5},
+                         {"bursts", {{{"time", 0}, {"count", 12}}}},
+                         {"lifetime", 0.3},
+                         {"speed", json::array({2, 2})},
+                         {"angle", 90},
+                         {"gravity", 0}}));
   go->transform()->SetPosition({4, 1, 0});
   go->SetActive(true);  // activation plays it from the start
   world.Tick();
@@ -79,6 +83,10 @@ TEST(ParticleDefinition, ColourOverLifeAndBadFilesNameTheKey) {
       {json{{"duration", 1}, {"rate", 1}, {"colors", json::array({"red"})}}, "colors[0]"},
       {json{{"duration", 1}, {"rate", 1}, {"shape", {{"type", "cone"}}}}, "shape.type"},
       {json{{"duration", 1}, {"rate", 1}, {"sped", 2}}, "sped"},
+      {json{{"duration", 1}, {"rate", 1e39}}, "rate"},
+      {json{{"duration", 1}, {"rate", 1}, {"speed", json::array({0, 1e39})}}, "speed"},
+      {json{{"duration", 1}, {"rate", 1}, {"shape", {{"type", "box"}, {"size", json::array({1, -1e39})}}}},
+       "shape.size"},
   };
   for (const Case& c : cases) {
     try {
@@ -93,11 +101,19 @@ TEST(ParticleDefinition, ColourOverLifeAndBadFilesNameTheKey) {
 
 TEST(ParticleDefinition, EveryShippedEffectLoads) {
   Resources::SetRoots({std::string(TAVRO_SOURCE_DIR) + "/assets/resources"});
-  const char* effects[] = {"FX/FX_Actions_JumpMainCharacter", "FX/FX_Actions_BoxImpact", "FX/FX_Actions_FireBall_Impact",
-                           "FX/FX_Actions_JumpHeadEnemy",     "FX/FX_Actions_PickUp_Items_Coins",
-                           "FX/FX_Actions_PickUp_Items_Stars", "FX/BigSplash", "FX/FX_Actions_BreakBrick",
-                           "FX/FX_Actions_PickUp_Mushrooms",  "FX/FX_Actions_PickUp_Flowers",
-                           "FX/FX_Actions_PickUp_GodLike",    "FX/FX_Actions_PickUp_Magnet", "FX/FX_Actions_PickUp_Hand"};
+  const char* effects[] = {"FX/FX_Actions_JumpMainCharacter",
+                           "FX/FX_Actions_BoxImpact",
+                           "FX/FX_Actions_FireBall_Impact",
+                           "FX/FX_Actions_JumpHeadEnemy",
+                           "FX/FX_Actions_PickUp_Items_Coins",
+                           "FX/FX_Actions_PickUp_Items_Stars",
+                           "FX/BigSplash",
+                           "FX/FX_Actions_BreakBrick",
+                           "FX/FX_Actions_PickUp_Mushrooms",
+                           "FX/FX_Actions_PickUp_Flowers",
+                           "FX/FX_Actions_PickUp_GodLike",
+                           "FX/FX_Actions_PickUp_Magnet",
+                           "FX/FX_Actions_PickUp_Hand"};
   for (const char* e : effects) {
     auto d = ParticleDefinitions::Load(e);
     ASSERT_NE(d, nullptr) << e;

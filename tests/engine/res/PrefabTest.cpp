@@ -82,6 +82,24 @@ TEST_F(PrefabTest, BadAssetsFailWithFileObjectAndField) {
        "one of Right, Left"},
       {R"({"name": "A", "layer": 40})", "'A'", "layer", "0..31"},
       {R"({"name": "A", "compnents": []})", "'A'", "compnents", "unknown key"},
+      // Numbers out of the world's range (1e39 is infinity as a float), and enum values that name
+      // no member.
+      {R"({"name": "A", "components": [{"kind": "Probe", "fields": {"ratio": 1e39}}]})", "'A'", "Probe.ratio",
+       "expected a finite number within -1000000..1000000, got 1e+39"},
+      {R"({"name": "A", "components": [{"kind": "Probe", "fields": {"offset": [0, -1e39]}}]})", "'A'", "Probe.offset",
+       "expected a finite number within -1000000..1000000"},
+      {R"({"name": "A", "components": [{"kind": "Probe", "fields": {"point": {"x": 2e6}}}]})", "'A'", "Probe.point",
+       "expected a finite number within -1000000..1000000, got 2000000.0"},
+      {R"({"name": "A", "position": [1e39, 0]})", "'A'", "position", "expected a finite number within"},
+      {R"({"name": "A", "scale": 1e300})", "'A'", "scale", "expected a finite number within"},
+      {R"({"name": "A", "rotation": {"x": 0, "y": 0, "z": 1e39, "w": 1}})", "'A'", "rotation",
+       "expected a finite number within"},
+      {R"({"name": "A", "components": [{"kind": "Probe", "fields": {"value": 1e20}}]})", "'A'", "Probe.value",
+       "expected an integer within"},
+      {R"({"name": "A", "components": [{"kind": "Probe", "fields": {"value": 99999999999}}]})", "'A'", "Probe.value",
+       "expected an integer within"},
+      {R"({"name": "A", "components": [{"kind": "Probe", "fields": {"side": 77}}]})", "'A'", "Probe.side",
+       "one of Right, Left (or its integer value), got 77"},
   };
   for (const Case& c : cases) {
     try {
@@ -187,6 +205,14 @@ TEST_F(PrefabTest, DeeplyNestedOrHugeFilesAreRefusedWithTheLimit) {
       EXPECT_EQ(e.file(), "UI/Deep.json");
       EXPECT_NE(e.problem().find("nested deeper than 128 levels (at line 1, column "), std::string::npos) << e.what();
     }
+  }
+  // A number too large for a double is refused by the parser; it must still be an asset error.
+  try {
+    Prefab::Parse(R"({"name": "A", "position": [1e400, 0]})", "UI/Overflow.json");
+    ADD_FAILURE() << "no error for 1e400";
+  } catch (const AssetError& e) {
+    EXPECT_EQ(e.file(), "UI/Overflow.json");
+    EXPECT_NE(e.problem().find("number overflow parsing '1e400'"), std::string::npos) << e.what();
   }
   std::string huge = R"({"name": ")" + std::string(JsonLimits::kDefaultMaxBytes, 'x') + R"("})";
   try {

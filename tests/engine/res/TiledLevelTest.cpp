@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/engine/res/ResTestKinds.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -13,6 +12,7 @@
 #include "engine/res/TileLayer.h"
 #include "engine/res/TiledLevel.h"
 #include "engine/res/TiledMapReader.h"
+#include "tests/engine/res/ResTestKinds.h"
 
 using namespace eng;
 using Testing::Probe;
@@ -33,7 +33,8 @@ class TiledLevelTest : public ::testing::Test {
     std::string file = ::testing::TempDir() + "/one_object.tmj";
     std::ofstream(file) << R"({"orientation": "orthogonal", "infinite": false, "width": 4, "height": 4,
       "tilewidth": 32, "tileheight": 32, "tilesets": [], "layers": [
-      {"type": "objectgroup", "name": "Objects", "objects": [)" + object + "]}]}";
+      {"type": "objectgroup", "name": "Objects", "objects": [)" +
+                               object + "]}]}";
     return file;
   }
   World _world{WorldSettings{1.0 / 60.0}};
@@ -128,11 +129,23 @@ TEST_F(TiledLevelTest, BadMapsNameTheFileTheObjectIdAndTheField) {
   const Case cases[] = {
       {R"({"id": 7, "name": "x", "type": "Cion", "x": 0, "y": 0, "point": true})", "class", "no prefab 'Prefabs/Cion'"},
       {R"({"id": 8, "type": "Coin", "x": 0, "y": 0, "point": true,
-           "properties": [{"name": "value", "type": "string", "value": "many"}]})", "Probe.value", "expected an integer"},
+           "properties": [{"name": "value", "type": "string", "value": "many"}]})",
+       "Probe.value", "expected an integer"},
       {R"({"id": 9, "type": "Coin", "x": 0, "y": 0, "point": true,
-           "properties": [{"name": "speed", "type": "float", "value": 2}]})", "speed", "no component of this object has a field 'speed'"},
+           "properties": [{"name": "speed", "type": "float", "value": 2}]})",
+       "speed", "no component of this object has a field 'speed'"},
       {R"({"id": 10, "type": "Coin", "x": 0, "y": 0, "point": true,
-           "properties": [{"name": "target", "type": "object", "value": 99}]})", "Probe.target", "no object with id 99"},
+           "properties": [{"name": "target", "type": "object", "value": 99}]})",
+       "Probe.target", "no object with id 99"},
+      {R"({"id": 11, "type": "Coin", "x": 1e39, "y": 0, "point": true})", "x",
+       "expected a finite number of pixels within -32000000..32000000, got 1e+39"},
+      {R"({"id": 12, "type": "Coin", "x": 0, "y": 0, "width": 32, "height": -1e39})", "height",
+       "expected a finite number of pixels"},
+      {R"({"id": 13, "type": "Coin", "x": 0, "y": 0, "rotation": 1e300, "point": true})", "rotation",
+       "expected a finite number"},
+      {R"({"id": 14, "type": "Coin", "x": 0, "y": 0, "point": true,
+           "properties": [{"name": "ratio", "type": "float", "value": 1e39}]})",
+       "Probe.ratio", "expected a finite number within -1000000..1000000"},
   };
   for (const Case& c : cases) {
     std::string file = WriteMap(c.object);
@@ -174,4 +187,49 @@ TEST_F(TiledLevelTest, SceneBuildersLoadLevelsMapFilesAndSceneFiles) {
   EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Custom");
   EXPECT_NE(FindObjectOfType<LevelMap>(), nullptr);
   EXPECT_EQ(TiledLevel::LoadMapAsLevel("/no/such/map.tmj"), "");
+}
+
+TEST_F(TiledLevelTest, MapsPastTheLimitsAreRefusedBeforeAnythingIsBuilt) {
+  auto write = [](const std::string& name, const std::string& text) {
+    std::string file = ::testing::TempDir() + "/" + name;
+    std::ofstream(file) << text;
+    return file;
+  };
+  const std::string head = R"({"orientation": "orthogonal", "tilewidth": 32, "tileheight": 32, "tilesets": [], )";
+  std::string million = head + R"("width": 4, "height": 4, "layers": [{"type": "objectgroup", "objects": [)";
+  for (int i = 0; i < 1000000; ++i) million += i ? ",{}" : "{}";
+  million += "]}]}";
+  std::string layers = head + R"("width": 4, "height": 4, "layers": [)";
+  for (int i = 0; i < TiledLevel::kMaxLayers + 1; ++i) layers += std::string(i ? "," : "") + R"({"type": "group"})";
+  layers += "]}";
+  std::string deep = head + R"("width": 4, "height": 4, "layers": [)";
+  for (int i = 0; i < 100000; ++i) deep += R"({"type": "group", "layers": [)";
+  struct Case {
+    std::string file;
+    const char* field;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {write("million.tmj", million), "objects", "more than 10000 objects in the map"},
+      {write("layers.tmj", layers), "layers", "more than 64 layers"},
+      {write("wide.tmj", head + R"("width": 100000, "height": 1, "layers": []})"), "width",
+       "at most 10000 tiles a side and 1048576 tiles a layer"},
+      {write("big.tmj", head + R"("width": 2000, "height": 2000, "layers": []})"), "width", "1048576 tiles a layer"},
+      {write("bigLayer.tmj", head + R"("width": 4, "height": 4, "layers": [{"type": "tilelayer", "name": "T",
+          "width": 5000, "height": 5000, "data": "", "encoding": "base64", "compression": "zlib"}]})"),
+       "width", "1048576 tiles a layer"},
+      {write("deep.tmj", deep), "", "nested deeper than 128 levels"},
+  };
+  for (const Case& c : cases) {
+    try {
+      TiledLevel::BuildMap(c.file);
+      ADD_FAILURE() << "no error for " << c.file;
+    } catch (const AssetError& e) {
+      EXPECT_EQ(e.field(), c.field) << e.what();
+      EXPECT_NE(e.problem().find(c.problem), std::string::npos) << e.what();
+    }
+  }
+  // Nothing of a refused map is left behind (the root is named after the file).
+  for (const char* root : {"million", "layers", "wide", "big", "bigLayer", "deep"})
+    EXPECT_EQ(GameObject::Find(root), nullptr) << root;
 }
