@@ -51,6 +51,19 @@ TEST(InputScript, BadLinesNameTheFileLineAndWhatWasExpected) {
       {"2s quit\n1s quit\n", "t.input:2: events must be in time order"},
       {"-5 quit\n", "t.input:1: expected a frame number"},
       {"10\n", "t.input:1: expected a verb"},
+      // Times are plain decimal numbers within 24 hours of simulated time (frames to match).
+      {"nans quit\n", "t.input:1: expected a time such as '2.5s'"},
+      {"1s quit\nnans quit\n", "t.input:2: expected a time such as '2.5s'"},
+      {"infs quit\n", "t.input:1: expected a time"},
+      {"0x10s quit\n", "t.input:1: expected a time"},
+      {"1e3s quit\n", "t.input:1: expected a time"},
+      {"+1s quit\n", "t.input:1: expected a time"},
+      {"1e15s quit\n", "t.input:1: expected a time"},
+      {"86400.5s quit\n", "t.input:1: times go up to 86400s (24 hours of simulated time), got '86400.5s'"},
+      {"5184001 quit\n", "t.input:1: frame numbers go up to 5184000 (24 hours at 60 frames a second)"},
+      {"99999999999999999999 quit\n", "t.input:1: expected a frame number"},
+      {"1s tap nan 3\n", "t.input:1: 'tap' expects two numbers"},
+      {"1s tap 1e9 3\n", "t.input:1: 'tap' expects two numbers"},
   };
   for (const auto& c : cases) {
     try {
@@ -59,6 +72,21 @@ TEST(InputScript, BadLinesNameTheFileLineAndWhatWasExpected) {
     } catch (const ScriptError& e) {
       EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
     }
+  }
+}
+
+TEST(InputScript, LimitsAreInclusiveAndAHugeScriptIsRefusedUpFront) {
+  const auto events = ParseInputScript("0.5s press Jump\n.75s release Jump\n86400s quit\n", "t.input", kFrame);
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_DOUBLE_EQ(*events[1].seconds, 0.75);
+  EXPECT_DOUBLE_EQ(*events[2].seconds, 86400.0);
+  EXPECT_EQ(*ParseInputScript("5184000 quit\n", "t.input", kFrame)[0].frame, 5184000);
+  const std::string huge(tavro::app::kMaxScriptBytes + 1, '#');
+  try {
+    ParseInputScript(huge, "big.input", kFrame);
+    FAIL() << "a script over the size limit was read";
+  } catch (const ScriptError& e) {
+    EXPECT_STREQ(e.what(), "big.input: the script is larger than 16777216 bytes (16777217 bytes)");
   }
 }
 
