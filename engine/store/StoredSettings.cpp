@@ -72,15 +72,23 @@ bool Exec(sqlite3* db, const char* sql, int* codeOut = nullptr) {
 // Codes that mean "this file is not a settings store we can read", as opposed to I/O trouble.
 bool IsUnreadable(int code) {
   int primary = code & 0xff;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_ERROR ||
-         primary == SQLITE_FORMAT || primary == SQLITE_MISMATCH;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_ERROR || primary == SQLITE_FORMAT ||
+         primary == SQLITE_MISMATCH;
 }
 
-// Opens the database and reads every row into `values`. Returns SQLITE_OK or the failing code.
+// Reads rows of `select` into `out` until the end or the first error; returns the rows read.
+int ReadRows(sqlite3* db, const char* sql, std::map<std::string, Value>& out, int* rcOut);
+
+// Set by LoadFile when the file opens but fails its integrity check: the code it returns then.
+constexpr int kDamaged = SQLITE_CORRUPT | (0x7f << 8);
+
+// Opens the database and reads every row into `values`. Returns SQLITE_OK or the failing code. A
+// file that opens but fails `PRAGMA integrity_check` returns kDamaged with the rows that could
+// still be read in `values` (scanned from both ends, so rows past a damaged page are kept too).
 int LoadFile(const std::string& file, sqlite3** dbOut, std::map<std::string, Value>& values) {
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                           nullptr);
+  int rc =
+      sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
   auto fail = [&](int code) {
     sqlite3_close(db);
     return code == SQLITE_OK ? SQLITE_CORRUPT : code;
@@ -91,24 +99,52 @@ int LoadFile(const std::string& file, sqlite3** dbOut, std::map<std::string, Val
   if (!Exec(db, "PRAGMA journal_mode=WAL", &rc)) return fail(rc);
   if (!Exec(db, "PRAGMA synchronous=FULL", &rc)) return fail(rc);
   {
-    Statement check(db, "PRAGMA quick_check");
+    // The full check (not quick_check): a store that opens but is damaged must not be used as it is.
+    Statement check(db, "PRAGMA integrity_check(1)");
     if (!check.ok()) return fail(check.prepareCode());
     rc = sqlite3_step(check.get());
-    if (rc != SQLITE_ROW) return fail(rc);
-    const unsigned char* text = sqlite3_column_text(check.get(), 0);
-    if (!text || std::string(reinterpret_cast<const char*>(text)) != "ok") return fail(SQLITE_CORRUPT);
+    const unsigned char* text = rc == SQLITE_ROW ? sqlite3_column_text(check.get(), 0) : nullptr;
+    if (!text || std::string(reinterpret_cast<const char*>(text)) != "ok") {
+      std::map<std::string, Value> readable;
+      int readRc = SQLITE_OK;
+      ReadRows(db, "SELECT key, kind, value FROM settings ORDER BY key", readable, &readRc);
+      ReadRows(db, "SELECT key, kind, value FROM settings ORDER BY key DESC", readable, &readRc);
+      values = std::move(readable);
+      sqlite3_close(db);
+      return kDamaged;
+    }
   }
   if (!Exec(db, kSchema, &rc)) return fail(rc);
-  Statement select(db, "SELECT key, kind, value FROM settings");
-  if (!select.ok()) return fail(select.prepareCode());
   std::map<std::string, Value> loaded;
+  ReadRows(db, "SELECT key, kind, value FROM settings", loaded, &rc);
+  if (rc != SQLITE_DONE) return fail(rc);
+  values = std::move(loaded);
+  *dbOut = db;
+  return SQLITE_OK;
+}
+
+int ReadRows(sqlite3* db, const char* sql, std::map<std::string, Value>& out, int* rcOut) {
+  Statement select(db, sql);
+  if (!select.ok()) {
+    *rcOut = select.prepareCode();
+    return 0;
+  }
+  int rows = 0;
+  int rc = SQLITE_OK;
+  std::map<std::string, Value>& loaded = out;
   while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
     const unsigned char* key = sqlite3_column_text(select.get(), 0);
     if (!key) continue;
     Value v;
     switch (sqlite3_column_int(select.get(), 1)) {
-      case 0: v.kind = Kind::Int; v.i = sqlite3_column_int64(select.get(), 2); break;
-      case 1: v.kind = Kind::Float; v.f = sqlite3_column_double(select.get(), 2); break;
+      case 0:
+        v.kind = Kind::Int;
+        v.i = sqlite3_column_int64(select.get(), 2);
+        break;
+      case 1:
+        v.kind = Kind::Float;
+        v.f = sqlite3_column_double(select.get(), 2);
+        break;
       case 2: {
         v.kind = Kind::Text;
         const unsigned char* t = sqlite3_column_text(select.get(), 2);
@@ -116,14 +152,14 @@ int LoadFile(const std::string& file, sqlite3** dbOut, std::map<std::string, Val
         v.s = t ? std::string(reinterpret_cast<const char*>(t), static_cast<std::size_t>(n)) : std::string();
         break;
       }
-      default: continue;  // a kind written by a newer build: left alone in the file, not readable here
+      default:
+        continue;  // a kind written by a newer build: left alone in the file, not readable here
     }
-    loaded[reinterpret_cast<const char*>(key)] = std::move(v);
+    loaded.emplace(reinterpret_cast<const char*>(key), std::move(v));
+    ++rows;
   }
-  if (rc != SQLITE_DONE) return fail(rc);
-  values = std::move(loaded);
-  *dbOut = db;
-  return SQLITE_OK;
+  *rcOut = rc;
+  return rows;
 }
 
 // Moves an unreadable store (and its journal files) to the first free "<file>.corrupt-N".
@@ -166,9 +202,12 @@ bool CommitLocked(Store& st) {
       sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
       if (const auto& v = it->second) {
         sqlite3_bind_int(s, 2, static_cast<int>(v->kind));
-        if (v->kind == Kind::Int) sqlite3_bind_int64(s, 3, v->i);
-        else if (v->kind == Kind::Float) sqlite3_bind_double(s, 3, v->f);
-        else sqlite3_bind_text(s, 3, v->s.data(), static_cast<int>(v->s.size()), SQLITE_TRANSIENT);
+        if (v->kind == Kind::Int)
+          sqlite3_bind_int64(s, 3, v->i);
+        else if (v->kind == Kind::Float)
+          sqlite3_bind_double(s, 3, v->f);
+        else
+          sqlite3_bind_text(s, 3, v->s.data(), static_cast<int>(v->s.size()), SQLITE_TRANSIENT);
       }
       rc = sqlite3_step(s);
       ok = rc == SQLITE_DONE;
@@ -204,9 +243,42 @@ bool OpenLocked(Store& st, const std::string& file) {
   std::error_code ec;
   std::filesystem::path parent = std::filesystem::path(file).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  const std::string recovering = file + ".recovering";
+  // A recovery killed between keeping the damaged file aside and putting the recovered one in place.
+  if (!std::filesystem::exists(file, ec) && std::filesystem::exists(recovering, ec))
+    std::filesystem::rename(recovering, file, ec);
   int rc = LoadFile(file, &st.db, st.values);
   if (rc == SQLITE_OK) return true;
-  if (IsUnreadable(rc)) {
+  if (rc == kDamaged) {
+    // The readable rows go into a fresh store next to it first, committed as every save is; only then
+    // is the damaged file moved aside (never deleted) and the fresh one put in its place.
+    std::map<std::string, Value> rows = std::move(st.values);
+    st.values.clear();
+    std::filesystem::remove(recovering, ec);
+    for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(recovering + suffix, ec);
+    Store fresh;
+    fresh.file = recovering;
+    bool written = LoadFile(recovering, &fresh.db, fresh.values) == SQLITE_OK;
+    if (written) {
+      for (auto& [key, value] : rows) fresh.pending[key] = value;
+      written = CommitLocked(fresh);
+      sqlite3_close(fresh.db);
+    }
+    std::string aside = written ? KeepAside(file) : std::string();
+    if (!aside.empty()) std::filesystem::rename(recovering, file, ec);
+    if (aside.empty() || ec) {
+      Debug::LogError("StoredSettings: " + file +
+                      " failed its integrity check and could not be replaced; settings are kept in memory only "
+                      "this run (" +
+                      std::to_string(rows.size()) + " readable rows)");
+      st.values = std::move(rows);
+      return false;
+    }
+    Debug::LogError("StoredSettings: " + file + " failed its integrity check; kept as " + aside + ", recovered " +
+                    std::to_string(rows.size()) + " rows into a fresh store (damaged rows are lost)");
+    rc = LoadFile(file, &st.db, st.values);
+    if (rc == SQLITE_OK) return true;
+  } else if (IsUnreadable(rc)) {
     std::string aside = KeepAside(file);
     if (aside.empty()) {
       Debug::LogError("StoredSettings: " + file + " is unreadable (" + sqlite3_errstr(rc) +
@@ -358,9 +430,15 @@ nlohmann::json StoredSettings::ToJson() {
   nlohmann::json out = nlohmann::json::object();
   for (const auto& [key, v] : Opened().values) {
     switch (v.kind) {
-      case Kind::Int: out[key] = v.i; break;
-      case Kind::Float: out[key] = v.f; break;
-      case Kind::Text: out[key] = v.s; break;
+      case Kind::Int:
+        out[key] = v.i;
+        break;
+      case Kind::Float:
+        out[key] = v.f;
+        break;
+      case Kind::Text:
+        out[key] = v.s;
+        break;
     }
   }
   return out;

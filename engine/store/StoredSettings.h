@@ -21,7 +21,9 @@ class StoredSettings {
 
   /// Opens (or creates) the store at `file`, committing and closing one already open. An unreadable
   /// file is logged with its name, renamed aside ("<file>.corrupt-N", never overwriting) and replaced
-  /// by an empty store. Returns false only when no store could be created at all (the store then
+  /// by an empty store. A file that opens but fails its integrity check is kept aside the same way
+  /// after its readable rows are committed to a fresh store that replaces it (logged with the count).
+  /// Returns false only when no store could be created at all (the store then
   /// works in memory and the error is logged).
   static bool Open(const std::string& file);
   /// The open store's file, or empty when none is open.

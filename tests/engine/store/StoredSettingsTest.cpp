@@ -165,3 +165,52 @@ TEST_F(StoredSettingsTest, OpensItselfInThePersistentDataDirectoryOnFirstUse) {
   EXPECT_FALSE(StoredSettings::HasUnsavedChanges());
   EXPECT_TRUE(fs::exists(_dir + "/data/settings.db"));
 }
+
+TEST_F(StoredSettingsTest, DamagedStoreIsKeptAsideAndItsReadableRowsRecovered) {
+  // 1. A store of many pages, closed cleanly (the journal folded into the file).
+  ASSERT_TRUE(StoredSettings::Open(_file));
+  constexpr int kRows = 2000;
+  const std::string filler(100, 'v');
+  for (int i = 0; i < kRows; ++i)
+    StoredSettings::SetString("key" + std::to_string(10000 + i), filler + std::to_string(i));
+  StoredSettings::SetInt("coins", 121);
+  ASSERT_TRUE(StoredSettings::Save());
+  StoredSettings::Close();
+  const auto size = fs::file_size(_file);
+  ASSERT_GT(size, 40u * 4096u);
+
+  // 2. One page in the middle is damaged, as a torn sector would leave it.
+  const std::string original = ReadAll(_file);
+  {
+    std::fstream f(_file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>((size / 4096 / 2) * 4096));
+    const std::string junk(4096, '\x5a');
+    f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+  }
+
+  // 3. Opening it keeps the damaged file aside as it was, recovers what can be read into a fresh
+  //    store and says so; the damaged rows are gone, every recovered one is intact.
+  ASSERT_TRUE(StoredSettings::Open(_file));
+  EXPECT_TRUE(fs::exists(_file + ".corrupt-1"));
+  EXPECT_NE(ReadAll(_file + ".corrupt-1"), original);
+  int recovered = 0;
+  for (int i = 0; i < kRows; ++i) {
+    const std::string key = "key" + std::to_string(10000 + i);
+    if (!StoredSettings::HasKey(key)) continue;
+    ++recovered;
+    EXPECT_EQ(StoredSettings::GetString(key), filler + std::to_string(i)) << key;
+  }
+  EXPECT_GT(recovered, kRows * 3 / 4);
+  EXPECT_LT(recovered, kRows);
+  EXPECT_EQ(StoredSettings::GetInt("coins"), 121);
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_NE(Errors()[0].find("failed its integrity check"), std::string::npos) << Errors()[0];
+  EXPECT_NE(Errors()[0].find("kept as " + _file + ".corrupt-1"), std::string::npos) << Errors()[0];
+  EXPECT_NE(Errors()[0].find("recovered " + std::to_string(recovered + 1) + " rows"), std::string::npos) << Errors()[0];
+
+  // 4. The fresh store is whole and durable: it reopens without a complaint.
+  StoredSettings::Close();
+  ASSERT_TRUE(StoredSettings::Open(_file));
+  EXPECT_EQ(StoredSettings::GetInt("coins"), 121);
+  EXPECT_EQ(Errors().size(), 1u);
+}
