@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 #include <thread>
 
 #include "app/ProcessClock.h"
@@ -25,6 +26,8 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UISystem.h"
 
 namespace tavro::app {
@@ -78,6 +81,18 @@ int DisplayRefreshRate(SDL_Window* window) {
   return 60;
 }
 
+// The atlases the loaded objects' sprites show (shown or not yet on screen), each once.
+std::vector<std::string> AtlasesOfScenes(const eng::World& world) {
+  std::vector<std::string> names;
+  for (const auto& go : world.objects())
+    for (const auto& c : go->components())
+      if (const auto* sprite = dynamic_cast<const eng::SpriteRenderer*>(c.get()))
+        if (eng::SpriteRef ref = sprite->ShownFrame();
+            ref && std::find(names.begin(), names.end(), ref.atlas->name) == names.end())
+          names.push_back(ref.atlas->name);
+  return names;
+}
+
 }  // namespace
 
 bool WindowAvailable() {
@@ -112,6 +127,11 @@ int RunWindowed(eng::World& world, const Options& options, const FrameHook& befo
   }
   const bool audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  // The software renderer draws into the window surface; SDL would otherwise present that surface
+  // through a second, OpenGL renderer (a full-window texture upload and draw every frame, far more
+  // work than the X server's shared-memory copy when there is no GPU). An explicit setting of the
+  // hint in the environment still wins.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Window* window = SDL_CreateWindow("Tavro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) {
@@ -130,6 +150,12 @@ int RunWindowed(eng::World& world, const Options& options, const FrameHook& befo
   }
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer, &info);
+  // The software renderer has no vsync of its own: SDL would imitate it with whole-millisecond sleeps
+  // (about 62 frames a second for 60). The loop below paces it to the display's rate instead.
+  if (std::string_view(info.name) == "software") {
+    SDL_RenderSetVSync(renderer, 0);
+    SDL_GetRendererInfo(renderer, &info);
+  }
   const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   FillWindowFacts(window, renderer);
 
@@ -162,7 +188,9 @@ int RunWindowed(eng::World& world, const Options& options, const FrameHook& befo
     long long framesRun = 0;
     double secondsRun = 0;
     FrameStats figures;
-    const eng::Scene* sceneOfFrames = eng::SceneManager::GetActiveScene();
+    bool sceneLoaded = false;
+    const auto loadWatch =
+        eng::SceneManager::sceneLoaded().Add([&sceneLoaded](const std::string&) { sceneLoaded = true; });
     Uint64 lastPresent = 0, steadySince = 0;
     bool steady = false;
     // Frames are paced to absolute deadlines, so the rate holds on average even though each sleep
@@ -238,10 +266,12 @@ int RunWindowed(eng::World& world, const Options& options, const FrameHook& befo
       SDL_RenderPresent(renderer);
       const Uint64 presented = SDL_GetPerformanceCounter();
       if (figures.frames++ == 0) figures.firstFrameMs = MillisecondsSinceProcessStart();
-      if (const eng::Scene* scene = eng::SceneManager::GetActiveScene(); scene != sceneOfFrames) {
-        // A scene was loaded in this frame: the figures start again with the next frame.
-        sceneOfFrames = scene;
+      if (sceneLoaded) {
+        // A scene was loaded in this frame: its art is made ready now, before its first frame, so
+        // no frame of play waits for an image; the figures start again after that frame.
+        sceneLoaded = false;
         steady = false;
+        draw.Preload(AtlasesOfScenes(world));
       } else if (!steady) {
         steady = true;
         steadySince = presented;
@@ -257,10 +287,12 @@ int RunWindowed(eng::World& world, const Options& options, const FrameHook& befo
       secondsRun += dt;
       if ((options.frames && framesRun >= *options.frames) || (options.seconds && secondsRun >= *options.seconds))
         break;
-      // Without vsync (software renderer) pace to the target rate, else to the display's.
+      // Without vsync (software renderer) pace to the target rate (-1: the display's); with vsync
+      // only a target below the display's rate needs pacing.
+      const int display = DisplayRefreshRate(window);
       int fps = eng::Application::targetFrameRate();
-      if (!vsync || fps > 0) {
-        if (fps <= 0) fps = DisplayRefreshRate(window);
+      if (fps <= 0) fps = display;
+      if (!vsync || fps < display) {
         const Uint64 frame = static_cast<Uint64>(freq / fps);
         const Uint64 after = SDL_GetPerformanceCounter();
         // A frame that ran over by more than a frame starts a new schedule instead of rushing to catch up.
@@ -273,6 +305,7 @@ int RunWindowed(eng::World& world, const Options& options, const FrameHook& befo
         deadline = 0;
       }
     }
+    eng::SceneManager::sceneLoaded().Remove(loadWatch);
     if (stats) *stats = figures;
   }
   int code = 0;

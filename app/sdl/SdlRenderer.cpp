@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "app/sdl/BuiltinTextures.h"
+#include "app/sdl/LinearStretch.h"
 #include "engine/core/Debug.h"
 #include "engine/render/SpriteAtlas.h"
 
@@ -38,7 +40,10 @@ struct Line {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontDir) : _renderer(renderer), _fontDir(std::move(fontDir)) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontDir)
+    : _renderer(renderer), _fontDir(std::move(fontDir)) {
+  SDL_RendererInfo info{};
+  _software = SDL_GetRendererInfo(renderer, &info) == 0 && std::string_view(info.name) == "software";
   if (!TTF_WasInit() && TTF_Init() != 0) {
     eng::Debug::LogError(std::string("SDL_ttf could not start: ") + TTF_GetError());
     _fontsOk = false;
@@ -51,8 +56,92 @@ SdlRenderer::~SdlRenderer() {
   for (auto& [n, t] : _builtins)
     if (t) SDL_DestroyTexture(t);
   for (auto& [k, t] : _texts) SDL_DestroyTexture(t.texture);
+  for (auto& [k, t] : _stretches) SDL_DestroyTexture(t.texture);
   for (auto& [k, f] : _fonts)
     if (f) TTF_CloseFont(f);
+}
+
+SDL_Texture* SdlRenderer::MakeTexture(SDL_Surface* s) {
+  if (!_software) return SDL_CreateTextureFromSurface(_renderer, s);
+  // The format SDL itself would pick for the surface (its own when the renderer takes it), kept in
+  // a streaming texture, whose pixels the software renderer lets us read in place.
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(_renderer, &info);
+  Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+  for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+    if (info.texture_formats[i] == s->format->format && SDL_BYTESPERPIXEL(s->format->format) == 4 &&
+        SDL_ISPIXELFORMAT_ALPHA(s->format->format))
+      format = s->format->format;
+  SDL_Surface* converted = s->format->format == format ? s : SDL_ConvertSurfaceFormat(s, format, 0);
+  if (!converted) return nullptr;
+  SDL_Texture* tex = SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_STREAMING, converted->w, converted->h);
+  if (tex && SDL_UpdateTexture(tex, nullptr, converted->pixels, converted->pitch) != 0) {
+    SDL_DestroyTexture(tex);
+    tex = nullptr;
+  }
+  if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  if (converted != s) SDL_FreeSurface(converted);
+  return tex;
+}
+
+bool SdlRenderer::DrawVisibleStretch(SDL_Texture* tex, const SDL_Rect& src, const SDL_Rect& dst,
+                                     const eng::DrawItem& it) {
+  if (!_software || !_visibleStretch) return false;
+  SDL_ScaleMode mode = SDL_ScaleModeNearest;
+  if (SDL_GetTextureScaleMode(tex, &mode) != 0 || mode != SDL_ScaleModeLinear) return false;
+  Uint32 format = 0;
+  int access = 0, texW = 0, texH = 0;
+  if (SDL_QueryTexture(tex, &format, &access, &texW, &texH) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+      SDL_BYTESPERPIXEL(format) != 4)
+    return false;
+  if (src.x < 0 || src.y < 0 || src.x + src.w > texW || src.y + src.h > texH) return false;
+  // SDL stretches a copy that leaves the target whole and then crops it to the clip; one inside the
+  // target it crops first, to the sub-pixel: only the former (or an uncropped copy) is reproduced.
+  const bool leavesTarget = dst.x < 0 || dst.y < 0 || dst.x + dst.w > _outputW || dst.y + dst.h > _outputH;
+  SDL_Rect visible{};
+  if (!SDL_IntersectRect(&dst, &_clip, &visible)) return true;  // nothing of it shows
+  if (!leavesTarget && !SDL_RectEquals(&visible, &dst)) return false;
+  const auto key = std::make_tuple(tex, src.x, src.y, src.w, src.h, dst.w, dst.h, visible.x - dst.x, visible.y - dst.y,
+                                   visible.w, visible.h);
+  auto found = _stretches.find(key);
+  if (found == _stretches.end()) {
+    SDL_Texture* part = SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_STREAMING, visible.w, visible.h);
+    if (!part) return false;
+    void* in = nullptr;
+    void* out = nullptr;
+    int inPitch = 0, outPitch = 0;
+    bool ok = false;
+    if (SDL_LockTexture(tex, nullptr, &in, &inPitch) == 0) {
+      if (SDL_LockTexture(part, nullptr, &out, &outPitch) == 0) {
+        const SDL_Rect window{visible.x - dst.x, visible.y - dst.y, visible.w, visible.h};
+        ok = StretchLinearWindow(in, inPitch, src, dst.w, dst.h, window, out, outPitch);
+        SDL_UnlockTexture(part);
+      }
+      SDL_UnlockTexture(tex);
+    }
+    if (!ok) {
+      SDL_DestroyTexture(part);
+      return false;
+    }
+    found = _stretches.emplace(key, Stretch{part, _frame}).first;
+  }
+  found->second.lastUse = _frame;
+  Modulate(found->second.texture, it.color, it.blend);
+  SDL_RenderCopy(_renderer, found->second.texture, nullptr, &visible);
+  return true;
+}
+
+void SdlRenderer::EvictStretches() {
+  // A stretch not drawn in this frame or the last one is dropped (a scrolling sky makes a new one
+  // every frame), so the kept ones are about what the screen shows.
+  for (auto it = _stretches.begin(); it != _stretches.end();) {
+    if (_frame - it->second.lastUse > 1) {
+      SDL_DestroyTexture(it->second.texture);
+      it = _stretches.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 SDL_Texture* SdlRenderer::AtlasTexture(const std::string& atlas) {
@@ -62,14 +151,14 @@ SDL_Texture* SdlRenderer::AtlasTexture(const std::string& atlas) {
     // A tileset image named by a level file: opening it is what the map asks for.
     std::string file = atlas.substr(5);
     if (SDL_Surface* s = IMG_Load(file.c_str())) {
-      tex = SDL_CreateTextureFromSurface(_renderer, s);
+      tex = MakeTexture(s);
       SDL_FreeSurface(s);
     }
     if (!tex) eng::Debug::LogError("tileset image " + file + " could not be loaded: " + IMG_GetError());
   } else if (const eng::SpriteAtlas* a = eng::SpriteAtlases::Find(atlas)) {
     SDL_Surface* s = IMG_Load(a->imagePath.c_str());
     if (s) {
-      tex = SDL_CreateTextureFromSurface(_renderer, s);
+      tex = MakeTexture(s);
       SDL_FreeSurface(s);
     }
     if (!tex) eng::Debug::LogError("atlas page " + a->imagePath + " could not be loaded: " + IMG_GetError());
@@ -78,11 +167,16 @@ SDL_Texture* SdlRenderer::AtlasTexture(const std::string& atlas) {
   return tex;
 }
 
+void SdlRenderer::Preload(const std::vector<std::string>& atlases) {
+  for (const std::string& name : atlases)
+    if (eng::SpriteAtlases::Find(name)) AtlasTexture(name);
+}
+
 SDL_Texture* SdlRenderer::BuiltinTexture(const std::string& name) {
   if (auto it = _builtins.find(name); it != _builtins.end()) return it->second;
   SDL_Texture* tex = nullptr;
   if (SDL_Surface* s = MakeBuiltinShape(name)) {
-    tex = SDL_CreateTextureFromSurface(_renderer, s);
+    tex = MakeTexture(s);
     SDL_FreeSurface(s);
   }
   _builtins[name] = tex;
@@ -103,7 +197,8 @@ TTF_Font* SdlRenderer::Font(int pixelSize, bool bold) {
   return f;
 }
 
-const SdlRenderer::TextTexture* SdlRenderer::RunTexture(const std::string& text, int pixelSize, bool bold, int outline) {
+const SdlRenderer::TextTexture* SdlRenderer::RunTexture(const std::string& text, int pixelSize, bool bold,
+                                                        int outline) {
   std::string key = std::to_string(pixelSize) + (bold ? "b" : "r") + std::to_string(outline) + "|" + text;
   if (auto it = _texts.find(key); it != _texts.end()) {
     it->second.lastUse = _frame;
@@ -151,17 +246,24 @@ void SdlRenderer::Draw(const eng::DrawList& list, const Letterbox& box) {
   SDL_Rect areaClip{static_cast<int>(std::floor(box.x)), static_cast<int>(std::floor(box.y)),
                     static_cast<int>(std::ceil(box.width)), static_cast<int>(std::ceil(box.height))};
   SDL_RenderSetClipRect(_renderer, &areaClip);
+  SDL_GetRendererOutputSize(_renderer, &_outputW, &_outputH);
+  SDL_Rect whole{0, 0, _outputW, _outputH};
+  if (!SDL_IntersectRect(&areaClip, &whole, &_clip)) _clip = SDL_Rect{0, 0, 0, 0};
+  const SDL_Rect areaVisible = _clip;
   bool clipped = false;
   for (const eng::DrawItem& it : list.items) {
     if (it.clip.width > 0) {
       SDL_Rect c{static_cast<int>(box.x + it.clip.x * box.scale), static_cast<int>(box.y + it.clip.y * box.scale),
-                 static_cast<int>(std::ceil(it.clip.width * box.scale)), static_cast<int>(std::ceil(it.clip.height * box.scale))};
+                 static_cast<int>(std::ceil(it.clip.width * box.scale)),
+                 static_cast<int>(std::ceil(it.clip.height * box.scale))};
       SDL_Rect inter;
       if (!SDL_IntersectRect(&c, &areaClip, &inter)) continue;
       SDL_RenderSetClipRect(_renderer, &inter);
+      if (!SDL_IntersectRect(&inter, &areaVisible, &_clip)) _clip = SDL_Rect{0, 0, 0, 0};
       clipped = true;
     } else if (clipped) {
       SDL_RenderSetClipRect(_renderer, &areaClip);
+      _clip = areaVisible;
       clipped = false;
     }
     switch (it.kind) {
@@ -173,7 +275,8 @@ void SdlRenderer::Draw(const eng::DrawList& list, const Letterbox& box) {
           DrawPolygon(it, box, nullptr);
           break;
         }
-        SDL_SetRenderDrawBlendMode(_renderer, it.blend == eng::BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawBlendMode(_renderer,
+                                   it.blend == eng::BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(_renderer, Byte(it.color.r), Byte(it.color.g), Byte(it.color.b), Byte(it.color.a));
         SDL_FRect r{box.x + (it.position.x - it.pivot.x * it.size.x) * box.scale,
                     box.y + (it.position.y - it.pivot.y * it.size.y) * box.scale, it.size.x * box.scale,
@@ -190,10 +293,12 @@ void SdlRenderer::Draw(const eng::DrawList& list, const Letterbox& box) {
   }
   SDL_RenderSetClipRect(_renderer, nullptr);
   EvictText();
+  EvictStretches();
 }
 
 void SdlRenderer::DrawSprite(const eng::DrawItem& it, const Letterbox& box) {
-  SDL_Texture* tex = !it.texture.empty() && it.texture[0] == '@' ? BuiltinTexture(it.texture) : AtlasTexture(it.texture);
+  SDL_Texture* tex =
+      !it.texture.empty() && it.texture[0] == '@' ? BuiltinTexture(it.texture) : AtlasTexture(it.texture);
   if (!tex || it.color.a <= 0.0f) return;
   if (!it.polygon.empty()) {
     DrawPolygon(it, box, tex);
@@ -201,7 +306,8 @@ void SdlRenderer::DrawSprite(const eng::DrawItem& it, const Letterbox& box) {
   }
   Modulate(tex, it.color, it.blend);
   SDL_FRect dst{box.x + (it.position.x - it.pivot.x * it.size.x) * box.scale,
-                box.y + (it.position.y - it.pivot.y * it.size.y) * box.scale, it.size.x * box.scale, it.size.y * box.scale};
+                box.y + (it.position.y - it.pivot.y * it.size.y) * box.scale, it.size.x * box.scale,
+                it.size.y * box.scale};
   SDL_Rect src{it.srcX, it.srcY, it.srcW, it.srcH};
   const SDL_Rect* srcp = (it.srcW > 0 && it.srcH > 0) ? &src : nullptr;
   ++_drawn;
@@ -213,6 +319,11 @@ void SdlRenderer::DrawSprite(const eng::DrawItem& it, const Letterbox& box) {
     if (dst.w <= 0 || dst.h <= 0) return;
   }
   if (it.rotation == 0.0f && !it.flipX && !it.flipY) {
+    if (srcp && (static_cast<float>(src.w) != dst.w || static_cast<float>(src.h) != dst.h)) {
+      const SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                           static_cast<int>(dst.h)};
+      if (DrawVisibleStretch(tex, src, whole, it)) return;
+    }
     SDL_RenderCopyF(_renderer, tex, srcp, &dst);
     return;
   }
@@ -245,16 +356,19 @@ void SdlRenderer::DrawPolygon(const eng::DrawItem& it, const Letterbox& box, SDL
     v.position = {cx + dx * cs - dy * sn, cy + dx * sn + dy * cs};
     v.color = colour;
     const float u = it.flipX ? 1.0f - p.x : p.x, t = it.flipY ? 1.0f - p.y : p.y;
-    v.tex_coord = wholePage ? SDL_FPoint{u, t}
-                            : SDL_FPoint{(static_cast<float>(it.srcX) + u * static_cast<float>(it.srcW)) / static_cast<float>(texW),
-                                         (static_cast<float>(it.srcY) + t * static_cast<float>(it.srcH)) / static_cast<float>(texH)};
+    v.tex_coord =
+        wholePage
+            ? SDL_FPoint{u, t}
+            : SDL_FPoint{(static_cast<float>(it.srcX) + u * static_cast<float>(it.srcW)) / static_cast<float>(texW),
+                         (static_cast<float>(it.srcY) + t * static_cast<float>(it.srcH)) / static_cast<float>(texH)};
     vertices.push_back(v);
   }
   std::vector<int> indices;
   indices.reserve((it.polygon.size() - 2) * 3);
   for (int i = 1; i + 1 < static_cast<int>(it.polygon.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
   if (!texture)
-    SDL_SetRenderDrawBlendMode(_renderer, it.blend == eng::BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(_renderer,
+                               it.blend == eng::BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
   SDL_RenderGeometry(_renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                      static_cast<int>(indices.size()));
   ++_drawn;
@@ -262,7 +376,8 @@ void SdlRenderer::DrawPolygon(const eng::DrawItem& it, const Letterbox& box, SDL
 
 void SdlRenderer::DrawText(const eng::DrawItem& it, const eng::TextBlock& block, const Letterbox& box) {
   const float scale = box.scale;
-  const eng::Rect r{it.position.x - it.pivot.x * it.size.x, it.position.y - it.pivot.y * it.size.y, it.size.x, it.size.y};
+  const eng::Rect r{it.position.x - it.pivot.x * it.size.x, it.position.y - it.pivot.y * it.size.y, it.size.x,
+                    it.size.y};
   // Glyphs are rasterised at window resolution, so text stays sharp at any window size.
   auto px = [&](const eng::DrawTextRun& run) { return std::max(4, static_cast<int>(std::lround(run.size * scale))); };
 
@@ -311,7 +426,8 @@ void SdlRenderer::DrawText(const eng::DrawItem& it, const eng::TextBlock& block,
   float y = r.y;
   if (block.valign == eng::TextVAlign::Middle) y += (r.height - total) * 0.5f;
   if (block.valign == eng::TextVAlign::Bottom) y += r.height - total;
-  const int outlinePx = block.outline.a > 0 ? std::max(1, static_cast<int>(std::lround(block.outlineWidth * scale))) : 0;
+  const int outlinePx =
+      block.outline.a > 0 ? std::max(1, static_cast<int>(std::lround(block.outlineWidth * scale))) : 0;
 
   for (const Line& l : lines) {
     float x = r.x;
@@ -340,8 +456,9 @@ void SdlRenderer::DrawText(const eng::DrawItem& it, const eng::TextBlock& block,
             if (const TextTexture* o = RunTexture(text, size, p.run->bold, outlinePx)) {
               Modulate(o->texture, {block.outline.r, block.outline.g, block.outline.b, block.outline.a * it.color.a},
                        eng::BlendMode::Alpha);
-              SDL_FRect dst{box.x + x * scale - static_cast<float>(outlinePx), box.y + top * scale - static_cast<float>(outlinePx),
-                            static_cast<float>(o->w), static_cast<float>(o->h)};
+              SDL_FRect dst{box.x + x * scale - static_cast<float>(outlinePx),
+                            box.y + top * scale - static_cast<float>(outlinePx), static_cast<float>(o->w),
+                            static_cast<float>(o->h)};
               SDL_RenderCopyF(_renderer, o->texture, nullptr, &dst);
             }
           if (const TextTexture* t = RunTexture(text, size, p.run->bold, 0)) {

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "app/sdl/Letterbox.h"
 #include "engine/render/DrawList.h"
@@ -29,10 +31,19 @@ class SdlRenderer {
   /// Clears the target, draws the list into the letterboxed design area and leaves bars black.
   /// Does not present.
   void Draw(const eng::DrawList& list, const Letterbox& box);
+  /// Makes the textures of these atlases now (a scene's art, right after it loads), so that no frame
+  /// of play waits for an image to be decoded. Unknown names are skipped.
+  void Preload(const std::vector<std::string>& atlases);
   /// Whether the fonts could be opened (text is skipped otherwise, with one warning).
   bool hasFonts() const { return _fontsOk; }
   /// Items drawn in the last Draw (for benchmarks and logs).
   int drawnItems() const { return _drawn; }
+  /// With SDL's software renderer, scaled copies are stretched only where they are visible (with
+  /// SDL's own arithmetic, so the pixels are the same) and the stretch is kept while it is reused.
+  /// On by default; off draws every scaled copy through SDL (for comparisons).
+  void SetVisibleStretch(bool on) { _visibleStretch = on; }
+  /// Scaled copies kept for reuse (for tests and benchmarks).
+  std::size_t keptStretches() const { return _stretches.size(); }
 
  private:
   struct TextTexture {
@@ -40,6 +51,17 @@ class SdlRenderer {
     int w = 0, h = 0;
     std::uint64_t lastUse = 0;
   };
+  struct Stretch {
+    SDL_Texture* texture = nullptr;
+    std::uint64_t lastUse = 0;
+  };
+  /// A texture for an image: the software renderer keeps it readable (for visible-part stretches).
+  SDL_Texture* MakeTexture(SDL_Surface* surface);
+  /// Draws a scaled, unturned, unmirrored copy through a visible-part stretch; false when SDL must
+  /// draw it (a hardware renderer, nearest-pixel scaling, or a copy SDL would crop with sub-pixel
+  /// precision).
+  bool DrawVisibleStretch(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, const eng::DrawItem& it);
+  void EvictStretches();
   SDL_Texture* AtlasTexture(const std::string& atlas);
   SDL_Texture* BuiltinTexture(const std::string& name);
   TTF_Font* Font(int pixelSize, bool bold);
@@ -58,6 +80,12 @@ class SdlRenderer {
   std::map<std::string, SDL_Texture*> _builtins;
   std::map<std::pair<int, bool>, TTF_Font*> _fonts;
   std::unordered_map<std::string, TextTexture> _texts;
+  // Visible-part stretches by source texture, source rectangle, stretched size and visible part.
+  std::map<std::tuple<SDL_Texture*, int, int, int, int, int, int, int, int, int, int>, Stretch> _stretches;
+  bool _software = false;
+  bool _visibleStretch = true;
+  SDL_Rect _clip{0, 0, 0, 0};  // the clip rectangle in force
+  int _outputW = 0, _outputH = 0;
   std::uint64_t _frame = 0;
   int _drawn = 0;
 };
