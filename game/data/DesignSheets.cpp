@@ -1,8 +1,11 @@
 // Reading the design-sheet asset and filing its records by id.
 #include "game/data/DesignSheets.h"
 
+#include <cmath>
+#include <limits>
 #include <set>
 
+#include "engine/core/JsonLimits.h"
 #include "engine/res/Resources.h"
 
 namespace Tavro {
@@ -23,13 +26,22 @@ class RecordReader {
     const auto* v = Find(key);
     if (!v) return;
     if (!v->is_number_integer()) Fail(key, "an integer", *v);
-    out = v->get<int>();
+    // The parser reads non-negative literals as unsigned: compare each kind in its own range.
+    const bool fits = v->is_number_unsigned() ? v->get<unsigned long long>() <=
+                                                    static_cast<unsigned long long>(std::numeric_limits<int>::max())
+                                              : v->get<long long>() >= std::numeric_limits<int>::min() &&
+                                                    v->get<long long>() <= std::numeric_limits<int>::max();
+    if (!fits) throw SheetError(_file, _where, key, "expected an integer within 32 bits, found " + v->dump());
+    out = static_cast<int>(v->get<long long>());
   }
   void Float(const char* key, float& out) const {
     const auto* v = Find(key);
     if (!v) return;
     if (!v->is_number()) Fail(key, "a number", *v);
-    out = v->get<float>();
+    const double wide = v->get<double>();
+    if (!std::isfinite(wide) || std::fabs(wide) > std::numeric_limits<float>::max())
+      throw SheetError(_file, _where, key, "expected a finite number, found " + v->dump());
+    out = static_cast<float>(wide);
   }
   void Text(const char* key, std::string& out) const {
     const auto* v = Find(key);
@@ -91,8 +103,10 @@ void File(const std::vector<T>& records, const std::string& file) {
 SerializableSet SerializableSet::FromJsonText(const std::string& text, const std::string& file) {
   nlohmann::json root;
   try {
-    root = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
+    root = eng::ParseBoundedJson(text);
+  } catch (const eng::JsonLimitError& e) {
+    throw SheetError(file, "", "", e.what());
+  } catch (const nlohmann::json::exception& e) {
     throw SheetError(file, "", "", std::string("not JSON: ") + e.what());
   }
   if (!root.is_object())

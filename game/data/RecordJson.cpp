@@ -16,10 +16,13 @@ void ReadInt(const nlohmann::json& object, const char* key, int& out) {
   auto it = object.find(key);
   if (it == object.end() || it->is_null()) return;
   if (!it->is_number_integer()) WrongKind(key, "an integer", *it);
-  const auto v = it->get<long long>();
-  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-    throw std::runtime_error(std::string(key) + ": integer out of range");
-  out = static_cast<int>(v);
+  // The parser reads non-negative literals as unsigned: 18446744073709551615 must not wrap to -1.
+  const bool fits = it->is_number_unsigned() ? it->get<unsigned long long>() <=
+                                                   static_cast<unsigned long long>(std::numeric_limits<int>::max())
+                                             : it->get<long long>() >= std::numeric_limits<int>::min() &&
+                                                   it->get<long long>() <= std::numeric_limits<int>::max();
+  if (!fits) throw std::runtime_error(std::string(key) + ": integer out of range");
+  out = static_cast<int>(it->get<long long>());
 }
 
 void ReadBool(const nlohmann::json& object, const char* key, bool& out) {

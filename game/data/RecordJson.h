@@ -3,9 +3,12 @@
 // value of every missing one. Depends on nlohmann-json.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/JsonLimits.h"
 
 namespace Tavro {
 
@@ -41,6 +44,10 @@ std::string ToJsonText(const T& record) {
   return object.dump();
 }
 
+/// Bounds of a stored record's text: far above any real record (a full skin collection is a few KB),
+/// low enough that a damaged or hostile text cannot take the memory or the stack of the game.
+inline const eng::JsonLimits kStoredRecordLimits{std::size_t{1} << 20, 32};
+
 /// Reads a stored text as T. T has `void ReadJson(const nlohmann::json&)` that throws
 /// std::runtime_error on a value of the wrong kind.
 template <class T>
@@ -48,7 +55,7 @@ ReadResult<T> ReadRecord(const std::string& text) {
   ReadResult<T> result;
   if (text.empty()) return result;
   try {
-    nlohmann::json parsed = nlohmann::json::parse(text);
+    nlohmann::json parsed = eng::ParseBoundedJson(text, kStoredRecordLimits);
     if (parsed.is_null()) return result;
     if (!parsed.is_object()) throw std::runtime_error("expected a JSON object");
     result.value.ReadJson(parsed);

@@ -77,6 +77,12 @@ TEST_F(Sheets, MalformedAssetsAreAssetErrorsNamingFileRecordAndField) {
       {R"({"LuckyWheel": [{"id": 0, "rate": true}]})", "sheet 'LuckyWheel' record 0", "rate", "expected a number"},
       {R"({"Skin": [{"id": 0, "skinName": 4}]})", "sheet 'Skin' record 0", "skinName", "expected a text"},
       {R"({"Booster": [{"id": 0, "prise": 3}]})", "sheet 'Booster' record 0", "prise", "unknown key"},
+      {R"({"Shop": [{"id": 0, "powerUpCoinPrice": 4294967297}]})", "sheet 'Shop' record 0", "powerUpCoinPrice",
+       "within 32 bits"},
+      {R"({"Shop": [{"id": 0, "powerUpCoinPrice": -4294967297}]})", "sheet 'Shop' record 0", "powerUpCoinPrice",
+       "within 32 bits"},
+      {R"({"LuckyWheel": [{"id": 0, "rate": 1e39}]})", "sheet 'LuckyWheel' record 0", "rate", "a finite number"},
+      {R"({"LuckyWheel": [{"id": 0, "rate": 1e400}]})", "", "", "not JSON"},
   };
   for (const auto& c : cases) {
     try {
@@ -90,6 +96,18 @@ TEST_F(Sheets, MalformedAssetsAreAssetErrorsNamingFileRecordAndField) {
     }
   }
   EXPECT_THROW(SerializableSet::Load("Sheets/NoSuchSheet"), SheetError);
+}
+
+TEST_F(Sheets, AFileNestedTooDeepIsRefusedWithoutParsingIt) {
+  // 100,000 levels would overflow the stack of a recursive reader; the bound refuses it first.
+  const std::string deep = R"({"Skin": [{"id": 0, "skinName": )" + std::string(100000, '[') + "]}]}";
+  try {
+    SerializableSet::FromJsonText(deep, "deep.json");
+    ADD_FAILURE() << "accepted a file nested 100,000 levels deep";
+  } catch (const eng::AssetError& e) {
+    EXPECT_EQ(e.file(), "deep.json");
+    EXPECT_NE(e.problem().find("nested deeper than"), std::string::npos) << e.what();
+  }
 }
 
 TEST_F(Sheets, OneBadRecordRefusesTheFileAndFilesNothing) {

@@ -49,7 +49,13 @@ TEST(Records, EmptyOrNullTextIsNothingAndBrokenTextIsUnreadable) {
       {"{\"coin\":\"many\"}", ReadStatus::Unreadable},
       {"{\"coin\":1.5}", ReadStatus::Unreadable},
       {"{\"coin\":99999999999}", ReadStatus::Unreadable},
+      {"{\"coin\":18446744073709551615}", ReadStatus::Unreadable},
   };
+  // A stored text nested far deeper than any record is refused before a recursive reader sees it.
+  const std::string deep = "{\"coin\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  auto nested = ReadRecord<Resource>(deep);
+  EXPECT_EQ(nested.status, ReadStatus::Unreadable);
+  EXPECT_NE(nested.error.find("nested deeper than"), std::string::npos) << nested.error;
   for (const auto& c : cases) {
     auto r = ReadRecord<Resource>(c.text);
     EXPECT_EQ(r.status, c.status) << c.text;
