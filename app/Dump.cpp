@@ -40,7 +40,8 @@ nlohmann::ordered_json BuildDump() {
   eng::Scene* active = eng::SceneManager::GetActiveScene();
   d["scene"] = active ? active->name() : "";
   // The sections the architecture names always appear, null until a module provides them.
-  for (const char* name : {"settings", "player", "hud"}) d[name] = nlohmann::ordered_json(eng::Diagnostics::Collect(name));
+  for (const char* name : {"settings", "player", "hud"})
+    d[name] = nlohmann::ordered_json(eng::Diagnostics::Collect(name));
   d["events"] = nlohmann::ordered_json(eng::EventLog::Entries());
   auto objects = nlohmann::ordered_json::array();
   for (eng::Scene* s : eng::SceneManager::GetLoadedScenes())
@@ -56,7 +57,9 @@ nlohmann::ordered_json BuildDump() {
 void WriteDump(const std::string& path) {
   std::ofstream f(path, std::ios::binary | std::ios::trunc);
   if (!f) throw std::runtime_error(path + ": cannot write the dump");
-  f << BuildDump().dump(2) << '\n';
+  // A stored text need not be valid UTF-8 (a damaged file, an old build): each invalid byte is written
+  // as U+FFFD rather than failing the whole dump. Valid texts are written unchanged.
+  f << BuildDump().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
   if (!f) throw std::runtime_error(path + ": writing the dump failed");
 }
 

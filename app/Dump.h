@@ -11,7 +11,8 @@ namespace tavro::app {
 /// Builds the dump of the current World: frame, time, scene, the registered sections (settings,
 /// player, hud, sdk, ...; null when a section has no provider), events and objects.
 nlohmann::ordered_json BuildDump();
-/// Writes the dump to a file (pretty-printed, sorted as built); throws std::runtime_error on failure.
+/// Writes the dump to a file (pretty-printed, sorted as built; bytes of a text that are not valid
+/// UTF-8 are written as U+FFFD); throws std::runtime_error on failure.
 void WriteDump(const std::string& path);
 
 }  // namespace tavro::app
