@@ -26,7 +26,6 @@
 #include "sdk/config/ZConfigEndpoint.h"
 #include "sdk/config/ZConfigInit.h"
 #include "sdk/config/ZorvinConfig.h"
-#include "sdk/core/Actions/ZThreadPool.h"
 #include "sdk/core/Core/ExecState.h"
 #include "sdk/core/Core/ZorvinCore.h"
 #include "sdk/core/Core/ZorvinMain.h"
@@ -80,8 +79,9 @@ std::string InstallSdkModule(const Options& o) {
 
 void SaveSettings() { eng::StoredSettings::Save(); }
 
-// Requests already running may finish; nothing new starts.
-void ShutDownSdk() { Zorvin::ZThreadPool::Shared().Shutdown(); }
+// Work in flight gets a moment, then requests still waiting are cancelled (what they carried stays
+// stored) and every SDK thread is joined before the program's statics go.
+void ShutDownSdk() { Zorvin::ShutDownSdk(); }
 
 // The order is the start-up order: the engine's kinds, then the game (which builds on them), the
 // scene builders and sections of the engine, the program's own scenes, the front end's scenes and the

@@ -42,12 +42,22 @@ class LogSendService : public ZSingleton<LogSendService> {
   /// Queues the messages stored in the data pool and clears the key (creation and game continue).
   void LoadRequests();
 
-  /// Sends a message at once through the single path on a new thread; a failure is logged as an
-  /// analytics warning. Any thread; never waits.
+  /// Sends a message at once through the single path on a thread of its own (owned: joined by
+  /// JoinSingleSends). The message is first stored with the unsent messages in the data pool, so the
+  /// stop's pool write keeps it; it leaves the store when the send succeeds (or the remote switch
+  /// holds it back). A failure is logged as an analytics warning and the message stays stored for
+  /// the next start. After JoinSingleSends no thread starts and the message only is stored. Any
+  /// thread; never waits.
   static void SendSingleOnNewThread(std::shared_ptr<PlainLog> message);
   /// Waits until every single-message thread has finished (tests and shutdown), at most `limit`.
   /// Gives back whether all finished.
   static bool WaitForSingleSends(std::chrono::milliseconds limit);
+  /// Joins every single-message thread and starts no more (shutdown, after the sender was
+  /// cancelled). Main thread.
+  static void JoinSingleSends();
+  /// True when messages left the stored list after it was last stored by a stop (sent by a single
+  /// send or by a flush in flight meanwhile): the pool file is worth writing again at shutdown.
+  static bool StoreChangedSinceStop();
 
   /// Time-out of each post (60 seconds unless changed).
   void SetRequestTimeout(std::chrono::milliseconds timeout) { _timeoutMs.store(timeout.count()); }

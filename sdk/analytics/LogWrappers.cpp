@@ -101,7 +101,7 @@ void BatchWrapper::ValidateResponse(const std::string& response) {
 BatchProcessResponse BatchProcessResponse::Parse(const std::string& text) {
   Json answer;
   try {
-    answer = Json::parse(text);
+    answer = ParseOutsideJson(text);
   } catch (const std::exception& e) {
     throw ZSdkException("The batch answer is not JSON (" + std::string(e.what()) + "): " + text.substr(0, 200));
   }

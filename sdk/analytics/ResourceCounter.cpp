@@ -23,12 +23,7 @@ std::size_t ResourceInfo::Hash() const {
 }
 
 ResourceCounter::ResourceCounter() {
-  auto subscribe = [this] { ZGameObj::OnGameStop.Add([this](const void*, const EventArgs&) { FlushCountMap(); }); };
-  if (!ZThreadService::MainThreadId() || ZThreadService::IsMainThread()) {
-    subscribe();
-  } else {
-    std::make_shared<MainThreadAction>(subscribe)->Invoke();
-  }
+  // The stop's flush is made by the send service just before it stores its queue (LogSendService).
   auto periodic = std::make_shared<WaitInit>([this] { FlushCountMap(); });
   std::make_shared<ScheduleAction>(periodic, std::chrono::duration_cast<std::chrono::milliseconds>(kFlushInterval))
       ->Schedule();
@@ -51,7 +46,8 @@ void ResourceCounter::FlushCountMap() {
       return std::nullopt;
     });
     if (taken)
-      std::make_shared<ZResourceLog>(key.FlowType, key.ItemType, key.Currency, key.ItemId, *taken, std::nullopt)->Send();
+      std::make_shared<ZResourceLog>(key.FlowType, key.ItemType, key.Currency, key.ItemId, *taken, std::nullopt)
+          ->Send();
   }
 }
 

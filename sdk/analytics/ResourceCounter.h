@@ -41,7 +41,7 @@ struct std::hash<Zorvin::ResourceInfo> {
 
 namespace Zorvin {
 
-/// The resource counter, made on first use (subscribes to the host's stop event and schedules the
+/// The resource counter, made on first use (flushed at every stop by the send service; schedules the
 /// periodic flush, which waits for SDK start-up).
 class ResourceCounter : public ZSingleton<ResourceCounter> {
  public:
@@ -49,8 +49,8 @@ class ResourceCounter : public ZSingleton<ResourceCounter> {
   ResourceCounter();
 
   /// Adds `amount` to the sum of its record. Any thread.
-  void Summarize(FlowType flowType, const std::string& itemType, const std::string& itemId,
-                 const std::string& currency, std::int64_t amount);
+  void Summarize(FlowType flowType, const std::string& itemType, const std::string& itemId, const std::string& currency,
+                 std::int64_t amount);
   /// Sends one resource message per non-empty sum and removes it. Any thread.
   void FlushCountMap();
 
@@ -59,4 +59,3 @@ class ResourceCounter : public ZSingleton<ResourceCounter> {
 };
 
 }  // namespace Zorvin
-

@@ -1,5 +1,6 @@
 // ZAnalyticsEndpoint: resolving the analytics base address.
 #include "sdk/analytics/ZAnalyticsEndpoint.h"
+#include "sdk/core/Data/JsonUtil.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -58,7 +59,7 @@ std::optional<ZAnalyticsEndpoint::Choice> ZAnalyticsEndpoint::Resolve() {
   text << in.rdbuf();
   nlohmann::json settings;
   try {
-    settings = nlohmann::json::parse(text.str());
+    settings = ParseOutsideJson<nlohmann::json>(text.str());
   } catch (const std::exception& e) {
     throw EndpointError("The settings file " + file + " is not JSON: " + e.what());
   }

@@ -85,7 +85,9 @@ ConfigResponse ConfigResponse::FromJson(const OrderedJson& json) {
 ConfigResponse ConfigResponse::Parse(const std::string& text) {
   OrderedJson json;
   try {
-    json = OrderedJson::parse(text);
+    json = ParseOutsideJson<OrderedJson>(text);
+  } catch (const eng::JsonLimitError& e) {
+    throw ConfigTypeError(std::string("config response refused: ") + e.what());
   } catch (const nlohmann::json::parse_error& e) {
     throw ConfigTypeError(std::string("config response is not JSON: ") + e.what());
   }

@@ -1,5 +1,6 @@
 // ZConfigEndpoint: source precedence and the https / loopback-http rule.
 #include "sdk/config/ZConfigEndpoint.h"
+#include "sdk/core/Data/JsonUtil.h"
 
 #include <algorithm>
 #include <cctype>
@@ -72,7 +73,9 @@ std::optional<std::string> ReadFile(const std::string& path) {
   std::string text = ss.str();
   nlohmann::json json;
   try {
-    json = nlohmann::json::parse(text);
+    json = ParseOutsideJson<nlohmann::json>(text);
+  } catch (const eng::JsonLimitError& e) {
+    throw EndpointError("file " + path + ": " + e.what());
   } catch (const nlohmann::json::parse_error& e) {
     throw EndpointError("file " + path + ": " + Where(text, e.byte == 0 ? 0 : e.byte - 1) + ": not valid JSON (" +
                         e.what() + ")");

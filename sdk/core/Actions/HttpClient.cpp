@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <mutex>
 
 #include <fmt/format.h>
@@ -11,17 +12,62 @@
 namespace Zorvin {
 namespace {
 std::once_flag g_globalInit;
+std::atomic<bool> g_initialised{false};
+std::atomic<bool> g_cleanedUp{false};
 std::mutex g_settingsMutex;
 HttpClientSettings g_settings;
 
-// One easy handle per thread, reset before every request, so a worker keeps its connections.
+// One easy handle per thread, reset before every request, and the thread's multi handle that runs
+// it (and keeps its connections), so a worker keeps its connections.
 struct ThreadHandle {
   CURL* handle = nullptr;
-  ~ThreadHandle() {
+  CURLM* multi = nullptr;
+  void Release() {
+    if (multi) curl_multi_cleanup(multi);
     if (handle) curl_easy_cleanup(handle);
+    multi = nullptr;
+    handle = nullptr;
   }
+  ~ThreadHandle() { Release(); }
 };
 thread_local ThreadHandle t_handle;
+
+// How often a transfer in flight looks at the cancel state while it waits for the network.
+constexpr int kCancelCheckMs = 50;
+
+// Runs the transfer on the thread's multi handle, waking at least every kCancelCheckMs so a cancel
+// ends it at once, also in phases where libcurl calls no progress callback (a TLS handshake the
+// server never answers).
+CURLcode Transfer(CURL* curl, const std::atomic<bool>& cancelled) {
+  if (!t_handle.multi) t_handle.multi = curl_multi_init();
+  CURLM* multi = t_handle.multi;
+  if (!multi) return CURLE_OUT_OF_MEMORY;
+  if (curl_multi_add_handle(multi, curl) != CURLM_OK) return CURLE_FAILED_INIT;
+  CURLcode result = CURLE_OK;
+  for (;;) {
+    int running = 0;
+    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+    bool done = false;
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+      if (message->msg == CURLMSG_DONE && message->easy_handle == curl) {
+        result = message->data.result;
+        done = true;
+      }
+    }
+    if (done || running == 0) break;
+    if (cancelled.load()) {
+      result = CURLE_ABORTED_BY_CALLBACK;
+      break;
+    }
+    curl_multi_poll(multi, nullptr, 0, kCancelCheckMs, nullptr);
+  }
+  curl_multi_remove_handle(multi, curl);
+  return result;
+}
 
 struct Sink {
   std::string body;
@@ -67,7 +113,17 @@ std::shared_ptr<HttpClient> HttpClient::SharedPointer() {
 HttpClient& HttpClient::Shared() { return *SharedPointer(); }
 
 void HttpClient::GlobalInit() {
-  std::call_once(g_globalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  std::call_once(g_globalInit, [] {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    g_initialised.store(true);
+  });
+}
+
+void HttpClient::GlobalCleanup() {
+  if (!g_initialised.load() || g_cleanedUp.exchange(true)) return;
+  // The calling thread's handle goes first: no handle may outlive the global state.
+  t_handle.Release();
+  curl_global_cleanup();
 }
 
 void HttpClient::SetSettings(HttpClientSettings settings) {
@@ -81,7 +137,7 @@ HttpClientSettings HttpClient::Settings() const {
 }
 
 HttpAnswer HttpClient::Send(const HttpExchange& exchange) {
-  if (IsCancelled())
+  if (IsCancelled() || g_cleanedUp.load())
     return HttpAnswer::Failed(HttpFailure::Cancelled,
                               fmt::format("Sending was cancelled ({} {})", ToString(exchange.method), exchange.url));
   try {
@@ -155,7 +211,7 @@ HttpAnswer HttpClient::Perform(const HttpExchange& exchange) {
   for (const auto& [name, value] : exchange.headers) headers.Add(name + ": " + value);
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list);
 
-  CURLcode code = curl_easy_perform(curl);
+  CURLcode code = Transfer(curl, _cancelled);
   // The handle must not keep pointers into this frame.
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);

@@ -34,6 +34,10 @@ class HttpClient : public HttpSender {
   /// libcurl's global set-up, once per process. Call it on the main thread before starting worker
   /// threads (the scheduler's start does); later calls do nothing.
   static void GlobalInit();
+  /// libcurl's global clean-up, at the very end of the SDK's shutdown: call it on the main thread
+  /// after every thread that may send has been joined. Later sends are refused (Cancelled); a
+  /// second call does nothing, and so does a call when GlobalInit never ran.
+  static void GlobalCleanup();
 
   void SetSettings(HttpClientSettings settings);
   HttpClientSettings Settings() const;

@@ -10,7 +10,10 @@ namespace Zorvin {
 ZThreadPool::ZThreadPool(std::size_t minThreads, std::size_t maxThreads)
     : _maxThreads(std::max<std::size_t>(1, std::max(minThreads, maxThreads))) {
   std::lock_guard lock(_mutex);
-  for (std::size_t i = 0; i < std::max<std::size_t>(1, minThreads); ++i) _threads.emplace_back([this] { WorkerLoop(); });
+  for (std::size_t i = 0; i < std::max<std::size_t>(1, minThreads); ++i) {
+    ++_running;
+    _threads.emplace_back([this] { WorkerLoop(); });
+  }
 }
 
 ZThreadPool::~ZThreadPool() { Shutdown(); }
@@ -27,11 +30,34 @@ void ZThreadPool::Submit(std::function<void()> task) {
   std::lock_guard lock(_mutex);
   if (_stopping) return;
   _tasks.push_back(std::move(task));
-  if (_idle < _tasks.size() && _threads.size() < _maxThreads) _threads.emplace_back([this] { WorkerLoop(); });
+  if (_idle < _tasks.size() && _threads.size() < _maxThreads) {
+    ++_running;
+    _threads.emplace_back([this] { WorkerLoop(); });
+  }
   _wake.notify_one();
 }
 
-void ZThreadPool::Shutdown() {
+void ZThreadPool::Shutdown() { Shutdown(std::chrono::milliseconds::max(), {}); }
+
+bool ZThreadPool::Shutdown(std::chrono::milliseconds grace, const std::function<void()>& late) {
+  bool finished = true;
+  {
+    std::unique_lock lock(_mutex);
+    _stopping = true;
+    _wake.notify_all();
+    // A worker that shuts the pool down does not wait for itself.
+    const auto others = [this] {
+      for (const auto& t : _threads)
+        if (t.get_id() == std::this_thread::get_id()) return _running <= 1;
+      return _running == 0;
+    };
+    if (grace == std::chrono::milliseconds::max()) {
+      _exited.wait(lock, others);
+    } else {
+      finished = _exited.wait_for(lock, grace, others);
+    }
+  }
+  if (!finished && late) late();
   std::vector<std::thread> threads;
   {
     std::lock_guard lock(_mutex);
@@ -43,6 +69,7 @@ void ZThreadPool::Shutdown() {
     if (t.joinable() && t.get_id() != std::this_thread::get_id()) t.join();
   for (auto& t : threads)
     if (t.joinable()) t.detach();
+  return finished;
 }
 
 std::size_t ZThreadPool::ThreadCount() const {
@@ -58,7 +85,11 @@ void ZThreadPool::WorkerLoop() {
       ++_idle;
       _wake.wait(lock, [this] { return _stopping || !_tasks.empty(); });
       --_idle;
-      if (_tasks.empty()) return;  // stopping and drained
+      if (_tasks.empty()) {  // stopping and drained
+        --_running;
+        _exited.notify_all();
+        return;
+      }
       task = std::move(_tasks.front());
       _tasks.pop_front();
     }

@@ -1,6 +1,7 @@
 // ZThreadPool: the worker threads that run scheduled actions. Depends on the standard library only.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -29,6 +30,10 @@ class ZThreadPool {
   void Submit(std::function<void()> task);
   /// Stops taking work, lets queued and running tasks finish, and joins every worker.
   void Shutdown();
+  /// Stops taking work and gives queued and running tasks up to `grace` to finish; if some are still
+  /// running then, calls `late` (the caller cancels what they wait for, so they end soon), and joins
+  /// every worker either way. Gives back whether everything finished within `grace`.
+  bool Shutdown(std::chrono::milliseconds grace, const std::function<void()>& late);
   /// Number of worker threads started so far.
   std::size_t ThreadCount() const;
 
@@ -39,7 +44,9 @@ class ZThreadPool {
   std::condition_variable _wake;
   std::deque<std::function<void()>> _tasks;
   std::vector<std::thread> _threads;
+  std::condition_variable _exited;
   std::size_t _idle = 0;
+  std::size_t _running = 0;  ///< workers whose loop has not returned
   std::size_t _maxThreads;
   bool _stopping = false;
 };

@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonLimits.h"
 #include "sdk/core/Data/DateTime.h"
 #include "sdk/core/Utils/TypeName.h"
 #include "sdk/core/Utils/ZExceptions.h"
@@ -49,6 +50,19 @@ class JsonReadException : public ZSdkException {
   explicit JsonReadException(const std::string& message) : ZSdkException(message) {}
 };
 
+/// The bounds every SDK reading of JSON from outside the process keeps to (the pool file and the
+/// texts it holds, settings files, config and batch answers): 16 MiB and 128 levels of nesting. No
+/// real text comes near them; a deeper one would take the stack of the thread that walks it.
+inline constexpr eng::JsonLimits kOutsideJsonLimits{};
+
+/// Parses a JSON text from outside the process under kOutsideJsonLimits (or `limits`). Throws
+/// eng::JsonLimitError past a bound and the parser's error for text that is not JSON; callers refuse
+/// both as they refuse any other bad input. Any thread.
+template <class BasicJson = Json>
+BasicJson ParseOutsideJson(std::string_view text, const eng::JsonLimits& limits = kOutsideJsonLimits) {
+  return eng::ParseBoundedJson<BasicJson>(text, limits);
+}
+
 /// The shared serializer. Records describe their fields with nlohmann's to_json/from_json (for
 /// example NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT); a member declared as std::shared_ptr<Base>
 /// of a registered Base is written with a leading "$type" member naming the concrete class and read
@@ -71,7 +85,7 @@ class JsonUtil {
   static T FromJson(std::string_view text) {
     Json parsed;
     try {
-      parsed = Json::parse(text);
+      parsed = ParseOutsideJson(text);
     } catch (const std::exception& e) {
       throw JsonReadException(fmt_ReadError(text, FullTypeName<T>(), e.what()));
     }
@@ -104,7 +118,7 @@ class JsonUtil {
   // Used by the shared_ptr serializer below.
   struct TypeEntry {
     std::string name;
-    std::function<void(Json&, const void*)> write;    // the Base* as void*
+    std::function<void(Json&, const void*)> write;           // the Base* as void*
     std::function<std::shared_ptr<void>(const Json&)> read;  // a shared_ptr<Base> as void
   };
   static const TypeEntry* FindByClass(std::type_index base, std::type_index derived, TypeEntry& copy);
@@ -129,16 +143,25 @@ template <class BasicJson>
 const char* JsonKindName(const BasicJson& value) {
   using V = typename BasicJson::value_t;
   switch (value.type()) {
-    case V::null: return "null";
-    case V::object: return "an object";
-    case V::array: return "an array";
-    case V::string: return "a string";
-    case V::boolean: return "a boolean";
+    case V::null:
+      return "null";
+    case V::object:
+      return "an object";
+    case V::array:
+      return "an array";
+    case V::string:
+      return "a string";
+    case V::boolean:
+      return "a boolean";
     case V::number_integer:
-    case V::number_unsigned: return "a whole number";
-    case V::number_float: return "a number";
-    case V::binary: return "binary data";
-    case V::discarded: return "nothing";
+    case V::number_unsigned:
+      return "a whole number";
+    case V::number_float:
+      return "a number";
+    case V::binary:
+      return "binary data";
+    case V::discarded:
+      return "nothing";
   }
   return "an unknown value";
 }
@@ -150,7 +173,8 @@ T JsonUtil::ReadStrict(const Json& value) {
     if (value.is_null()) return std::nullopt;
     return ReadStrict<typename detail::IsOptional<T>::Inner>(value);
   } else if constexpr (std::is_same_v<T, bool>) {
-    if (!value.is_boolean()) throw JsonReadException(std::string("expected true or false, found ") + detail::JsonKindName(value));
+    if (!value.is_boolean())
+      throw JsonReadException(std::string("expected true or false, found ") + detail::JsonKindName(value));
     return value.get<bool>();
   } else if constexpr (std::is_integral_v<T>) {
     if (value.is_number_integer()) {
@@ -175,10 +199,12 @@ T JsonUtil::ReadStrict(const Json& value) {
     if (value.is_number_float()) throw JsonReadException("expected a whole number, found " + value.dump());
     throw JsonReadException(std::string("expected a whole number, found ") + detail::JsonKindName(value));
   } else if constexpr (std::is_floating_point_v<T>) {
-    if (!value.is_number()) throw JsonReadException(std::string("expected a number, found ") + detail::JsonKindName(value));
+    if (!value.is_number())
+      throw JsonReadException(std::string("expected a number, found ") + detail::JsonKindName(value));
     return value.get<T>();
   } else if constexpr (std::is_same_v<T, std::string>) {
-    if (!value.is_string()) throw JsonReadException(std::string("expected a string, found ") + detail::JsonKindName(value));
+    if (!value.is_string())
+      throw JsonReadException(std::string("expected a string, found ") + detail::JsonKindName(value));
     return value.get<std::string>();
   } else if constexpr (std::is_same_v<T, Json>) {
     return value;
@@ -192,8 +218,8 @@ T JsonUtil::FromJsonValue(const Json& value, std::string_view shownText) {
   try {
     return ReadStrict<T>(value);
   } catch (const JsonReadException& e) {
-    throw JsonReadException(fmt_ReadError(shownText.empty() ? std::string_view(value.dump()) : shownText,
-                                          FullTypeName<T>(), e.what()));
+    throw JsonReadException(
+        fmt_ReadError(shownText.empty() ? std::string_view(value.dump()) : shownText, FullTypeName<T>(), e.what()));
   } catch (const nlohmann::json::exception& e) {
     std::string shown = shownText.empty() ? value.dump() : std::string(shownText);
     throw JsonReadException(fmt_ReadError(shown, FullTypeName<T>(), e.what()));
@@ -266,8 +292,7 @@ struct adl_serializer<std::shared_ptr<T>> {
     }
     if (j.is_object() && j.contains(Zorvin::JsonUtil::kTypeMember)) {
       const auto& nameValue = j.at(Zorvin::JsonUtil::kTypeMember);
-      if (!nameValue.is_string())
-        throw Zorvin::JsonReadException(std::string("the \"$type\" member must be a string"));
+      if (!nameValue.is_string()) throw Zorvin::JsonReadException(std::string("the \"$type\" member must be a string"));
       std::string name = nameValue.template get<std::string>();
       Zorvin::JsonUtil::TypeEntry entry;
       if (!Zorvin::JsonUtil::FindByName(std::type_index(typeid(T)), name, entry))

@@ -19,8 +19,7 @@ struct PoolContent {
 template <class BasicJson>
 void from_json(const BasicJson& j, PoolContent& content) {
   if (!j.is_object())
-    throw JsonReadException(std::string("the pool file must hold a JSON object, found ") +
-                            detail::JsonKindName(j));
+    throw JsonReadException(std::string("the pool file must hold a JSON object, found ") + detail::JsonKindName(j));
   for (auto it = j.begin(); it != j.end(); ++it) {
     const auto& value = it.value();
     if (value.is_null()) continue;
@@ -59,7 +58,7 @@ void ZDataPool::Load() {
   std::optional<PoolContent> content = file.LoadWith<PoolContent>([](const std::string& text) {
     nlohmann::json parsed;
     try {
-      parsed = nlohmann::json::parse(text);
+      parsed = ParseOutsideJson<nlohmann::json>(text);
     } catch (const std::exception& e) {
       throw JsonReadException(std::string("the pool file is not valid JSON: ") + e.what());
     }

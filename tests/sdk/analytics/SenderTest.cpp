@@ -142,23 +142,27 @@ TEST_F(AnalyticsSender, WithoutAnAddressNothingIsSentAndNothingIsLost) {
   EXPECT_EQ(QueuedUuids(), queued);
   EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "No analytics address is set")) << log.All();
 
-  // 2. a single send -> nothing sent either, the reason logged
-  LogSendService::SendSingleOnNewThread(std::make_shared<ZPropertyLog>("s", "v", 0, std::nullopt));
+  // 2. a single send -> nothing sent either, the reason logged, the message kept in the store
+  auto single = std::make_shared<ZPropertyLog>("s", "v", 0, std::nullopt);
+  LogSendService::SendSingleOnNewThread(single);
   ASSERT_TRUE(LogSendService::WaitForSingleSends(std::chrono::seconds(10)));
   EXPECT_EQ(fake->SentCount(), 0u);
 
-  // 3. the game stops -> the queue moves to the pool; the next run loads every message back
+  // 3. the game stops -> the queue moves to the pool after the kept single; the next run loads
+  // every message back
   Service().SaveRequests();
   EXPECT_TRUE(QueuedUuids().empty());
   Service().LoadRequests();
-  EXPECT_EQ(QueuedUuids(), queued);
+  std::vector<std::string> all{single->uuid};
+  all.insert(all.end(), queued.begin(), queued.end());
+  EXPECT_EQ(QueuedUuids(), all);
 
   // 4. an address is set -> the next flush sends them all through the process's sender
   ZAnalyticsEndpoint::SetCommandLine(collector->BaseAddress());
   fake->Then(FakeHttpSender::Answer(200, R"({"errors":[]})"));
   Service().FlushQueue();
   ASSERT_EQ(fake->SentCount(), 1u);
-  EXPECT_EQ(UuidsOf(fake->Sent()[0]), queued);
+  EXPECT_EQ(UuidsOf(fake->Sent()[0]), all);
   EXPECT_TRUE(QueuedUuids().empty());
 }
 

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <future>
+#include <thread>
 
 #include "sdk/core/Actions/HttpClient.h"
 #include "sdk/core/Actions/HttpRequest.h"
@@ -82,6 +83,23 @@ TEST(HttpSender, ACancelledClientEndsARequestInFlightAndRefusesLaterOnes) {
   EXPECT_NE(refused.error.find("cancelled"), std::string::npos) << refused.error;
   EXPECT_TRUE(client.IsCancelled());
   EXPECT_FALSE(HttpClient::Shared().IsCancelled());
+}
+
+TEST(HttpSender, ACancelEndsATlsHandshakeThatTheServerNeverAnswers) {
+  HttpClient::GlobalInit();
+  SilentPort silent;
+  ASSERT_GT(silent.port, 0);
+  HttpClient client;
+  const std::string url = "https://127.0.0.1:" + std::to_string(silent.port) + "/never";
+  auto inFlight = std::async(std::launch::async, [&] { return client.Send(Post(url, 60s)); });
+  ASSERT_TRUE(silent.Accept()) << "the client never connected";
+  std::this_thread::sleep_for(50ms);  // the client hello is out; the handshake waits for the server
+  const auto cancelledAt = std::chrono::steady_clock::now();
+  client.Cancel();
+  const HttpAnswer answer = inFlight.get();
+  EXPECT_EQ(answer.failure, HttpFailure::Cancelled) << answer.error;
+  // Far below the 10-second connect time-out that bounded it before.
+  EXPECT_LT(std::chrono::steady_clock::now() - cancelledAt, 2s);
 }
 
 TEST(HttpSender, TheClientSortsNoAnswerIntoTimeOutAndConnectionError) {
