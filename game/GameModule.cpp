@@ -6,6 +6,8 @@
 #include "game/enemies/EnemiesModule.h"
 #include "game/ui/UiModule.h"
 #include "game/ui/feedback/MaterialLooks.h"
+#include "game/ui/hud/HudModule.h"
+#include "game/ui/menus/MenusModule.h"
 #include "game/world/WorldModule.h"
 
 namespace Tavro {
@@ -17,6 +19,9 @@ void RegisterGame() {
   RegisterDataKinds();
   RegisterControllerKinds();
   RegisterControllerDiagnostics();
+  RegisterHudKinds();
+  RegisterHudDiagnostics();
+  RegisterMenuKinds();
   RegisterWorldKinds();
   RegisterWorldDiagnostics();
   RegisterEnemyKinds();

@@ -1,5 +1,4 @@
 // APanel: the base of every panel shown through the PanelManager. Depends on engine/core.
-// Declared here for the player's invincibility panel; the HUD work completes the panel framework.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -8,7 +7,10 @@
 
 namespace Tavro {
 
-/// A panel: shown by activating its object, closed by deactivating it. Main thread only.
+/// A panel: a UI object made from a template on first use and kept; shown by activating its object,
+/// closed by deactivating it. Panels that override OnEnable call APanel::OnEnable from it. State a
+/// panel must show fresh each time is rebuilt there, since a panel is made once per scene. Main
+/// thread only.
 class APanel : public eng::Component {
  public:
   std::string KindName() const override { return "APanel"; }
@@ -21,6 +23,8 @@ class APanel : public eng::Component {
   void OnEnable() override;
   /// Deactivates the panel's object, then raises exitEvent.
   virtual void Close();
+  /// Whether the panel's object is shown.
+  bool IsOpen() const { return gameObject()->activeInHierarchy(); }
 };
 
 }  // namespace Tavro

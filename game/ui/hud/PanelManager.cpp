@@ -39,6 +39,20 @@ void PanelManager::OpenPanel(APanel* panel) {
   panel->transform()->SetAsLastSibling();
 }
 
+std::vector<std::string> PanelManager::OpenPanelNames() const {
+  std::vector<std::string> out;
+  for (const eng::Transform* child : transform()->children()) {
+    if (!child->gameObject()->activeInHierarchy()) continue;
+    for (const auto& [name, panel] : panels)
+      if (panel && panel->transform() == child) out.push_back(name);
+  }
+  return out;
+}
+
+void PanelManager::OnDestroy() {
+  if (_instance.get() == this) _instance = nullptr;
+}
+
 bool PanelManager::IsPanelActive(const std::string& panelName) const {
   auto it = panels.find(panelName);
   return it != panels.end() && it->second && it->second->gameObject()->activeInHierarchy();

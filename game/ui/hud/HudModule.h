@@ -1,0 +1,15 @@
+// Registration of the in-level HUD's and the panels' component kinds and their dump sections.
+#pragma once
+
+namespace Tavro {
+
+/// Registers the panel framework (APanel, PanelManager, NPCRewardUI, NotifyPanel) and the HUD's
+/// components with eng::ComponentRegistry, replacing the declarations the player registers. Call
+/// after RegisterControllerKinds, before any scene or prefab is built. Safe to call again.
+void RegisterHudKinds();
+
+/// Registers the dump sections "hud" (level, points, coins, stars, shot price; null without a HUD)
+/// and "ui" (the shown panels in drawing order, the time scale). Call for every new World.
+void RegisterHudDiagnostics();
+
+}  // namespace Tavro
