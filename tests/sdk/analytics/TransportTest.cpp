@@ -8,6 +8,7 @@
 #include <httplib.h>
 
 #include "sdk/analytics/LogSendService.h"
+#include "sdk/analytics/LogWrappers.h"
 #include "sdk/analytics/ZAnalyticsEndpoint.h"
 #include "sdk/analytics/ZorvinLogs.h"
 #include "sdk/config/ZConfigEndpoint.h"
@@ -258,6 +259,15 @@ TEST_F(Transport, StoredListsThatDoNotReadLoseOnlyWhatCannotBeRead) {
   EXPECT_EQ(ZDataPool::Instance().GetOrDefault<std::string>(LogSendService::kRequestQueueBackupKey, ""),
             "[{\"$type\": trunc");
   EXPECT_EQ(log.Count("do not read and are kept under", eng::LogLevel::Error), 1) << log.All();
+
+  // A list nested 100,000 levels deep is kept aside the same way, and a stop stores after it.
+  const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+  ZDataPool::Instance().cache.Set(LogSendService::kRequestQueueKey, deep);
+  Service().LoadRequests();
+  EXPECT_EQ(ZDataPool::Instance().cache.Get(LogSendService::kRequestQueueKey).value(), "null");
+  EXPECT_EQ(ZDataPool::Instance().GetOrDefault<std::string>(LogSendService::kRequestQueueBackupKey, ""), deep);
+  EXPECT_EQ(log.Count("nested deeper than"), 1) << log.All();
+  EXPECT_THROW(BatchProcessResponse::Parse(R"({"errors":)" + deep + "}"), ZSdkException);
 }
 
 TEST_F(Transport, TheEndpointTakesHttpsOrLoopbackHttpOnly) {

@@ -60,6 +60,14 @@ TEST(ConfigResponse, BadAnswersAreRefusedWithTheMemberNamed) {
       {R"({"configs":[1]})", "configs"},
       {R"({"configs":"a=1"})", "configs"},
   };
+  // An answer nested 60,000 levels deep (120 KB, under the size cap) is refused, not walked.
+  const std::string deep = R"({"configs":{"a":)" + std::string(60'000, '[') + std::string(60'000, ']') + "}}";
+  try {
+    ConfigResponse::Parse(deep);
+    ADD_FAILURE() << "a deeply nested answer was accepted";
+  } catch (const ConfigTypeError& e) {
+    EXPECT_NE(std::string(e.what()).find("nested deeper than"), std::string::npos) << e.what();
+  }
   for (const auto& c : cases) {
     try {
       ConfigResponse::Parse(c.body);

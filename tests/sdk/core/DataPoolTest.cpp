@@ -150,7 +150,9 @@ TEST_F(DataPool, AnUnreadableFileIsKeptAsideAndThePoolStartsEmpty) {
     const char* name;
     const char* content;
   };
-  for (const Case& c : {Case{"torn", R"({"a":"1","b)"}, Case{"not an object", R"(["a","b"])"}, Case{"empty", ""}}) {
+  const std::string deep = R"({"Request_Queue":)" + std::string(100'000, '[') + std::string(100'000, ']') + "}";
+  for (const Case& c : {Case{"torn", R"({"a":"1","b)"}, Case{"not an object", R"(["a","b"])"}, Case{"empty", ""},
+                        Case{"nested 100,000 deep", deep.c_str()}}) {
     SCOPED_TRACE(c.name);
     fs::remove_all(fs::path(dir.PoolPath()).parent_path());
     log.Clear();
