@@ -20,7 +20,6 @@
 #include "engine/ui/UIComponents.h"
 #include "engine/ui/UISystem.h"
 #include "game/GameModule.h"
-#include "sdk/analytics/LogSendService.h"
 #include "sdk/analytics/ZAnalyticsEndpoint.h"
 #include "sdk/analytics/ZorvinAnalytics.h"
 #include "sdk/config/ZConfigEndpoint.h"
@@ -67,11 +66,8 @@ std::string InstallSdkModule(const Options& o) {
     nlohmann::json sdk;
     sdk["start"] = Zorvin::ToString(Zorvin::ZorvinMain::InitState);
     sdk["config"] = Zorvin::ToString(Zorvin::ZorvinConfig::UpdateFromNet());
-    if (Zorvin::LogSendService::HasInstance()) {
-      const auto& service = Zorvin::LogSendService::Instance();
-      sdk["queuedMessages"] = service.waitingQueue.Count();
-      sdk["droppedMessages"] = service.waitingQueue.DroppedCount();
-    }
+    // The queue's counts are left out: the periodic flushes run on workers on the wall clock, so
+    // they differ between identical runs.
     return sdk;
   });
   return {};

@@ -27,7 +27,7 @@ trap 'rm -rf "$work"' EXIT
 # sections listed here, which show SDK worker threads as they happen to be when the dump is written;
 # they are left out of the comparison until the start-up reaches its outcome deterministically.
 unset TAVRO_ANALYTICS_URL TAVRO_CONFIG_URL
-volatile_sections=${VOLATILE_SECTIONS-sdk}
+volatile_sections=${VOLATILE_SECTIONS-}
 
 # The dump as compared: byte for byte, without the volatile sections.
 comparable() {  # dump-file

@@ -4,6 +4,7 @@
 #include "engine/core/Application.h"
 #include "sdk/config/ConfigRequest.h"
 #include "sdk/config/ZConfigCore.h"
+#include "sdk/config/ZConfigEndpoint.h"
 #include "sdk/config/ZConfigRepo.h"
 #include "sdk/config/ZDeviceInfoRepo.h"
 #include "sdk/config/ZorvinConfig.h"
@@ -11,6 +12,12 @@
 namespace Zorvin {
 
 std::shared_ptr<IStepRoutine> ZConfigInit::Init() {
+  // Without a gateway nothing is sent and the download fails at once: decided here on the main
+  // thread, so the start-up's outcome does not depend on when a worker runs (headless dumps).
+  if (!ZConfigEndpoint::UrlIfSet()) {
+    UpdateFromWeb();
+    return MakeRoutine([]() -> std::optional<StepValue> { return std::nullopt; });
+  }
   auto action = std::make_shared<UnitAction>([] { UpdateFromWeb(); });
   action->Schedule();
   return MakeRoutine([action]() -> std::optional<StepValue> {

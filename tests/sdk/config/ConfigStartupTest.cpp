@@ -59,6 +59,11 @@ class ConfigStartupTest : public SdkConfigTest {
 };
 
 TEST_F(ConfigStartupTest, FirstRunOfflineKeepsTheDefaultsAndStartUpStillSucceeds) {
+  // Without a gateway the outcome is reached on the main thread, not whenever a worker gets to it:
+  // a dump taken at any frame shows the same states.
+  ZConfigInit().Init();
+  EXPECT_EQ(ZorvinConfig::UpdateFromNet(), ExecState::Failed) << "decided before any worker ran";
+  ZorvinConfig::SetUpdateFromNet(ExecState::NotStarted);
   ZorvinMain::Init();
   ASSERT_TRUE(RunFramesUntil([] { return ZorvinMain::InitState != ExecState::Processing; })) << log.All();
   EXPECT_EQ(ZorvinMain::InitState, ExecState::Succeed) << log.All();
