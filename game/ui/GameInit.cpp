@@ -5,6 +5,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Scene.h"
+#include "game/GameModule.h"
 #include "game/data/DesignSheets.h"
 #include "game/ui/feedback/AudioHandler.h"
 #include "game/ui/feedback/EffectSpawner.h"
@@ -38,14 +40,26 @@ void GameInit::ThrowIfStartUpFailed() {
 }
 
 void GameInit::Start() {
+  StartCoroutine(LeadOn());
   if (gStarted) return;
   gStarted = true;
-  eng::Application::SetTargetFrameRate(targetFrameRate);
+  // -1 asks for the display's own rate, which the platform facts carry.
+  eng::Application::SetTargetFrameRate(targetFrameRate > 0 ? targetFrameRate
+                                                           : eng::Application::platform().screenRefreshRate);
   AudioHandler::InitSettings();
   VibrationHandler::InitSettings();
   EffectSpawner::StartInit();
   eng::Debug::SetEnabled(false);
   Services::SocialSdk::Init([] { eng::Debug::Log("On FB initialized"); });
+}
+
+eng::Routine GameInit::LeadOn() {
+  // A run that asked for a level, a map or a scene has loaded it at the end of the first frame,
+  // which also ends this routine with the first scene.
+  co_await eng::NextFrame{};
+  eng::Scene* active = eng::SceneManager::GetActiveScene();
+  if (_nextScene.empty() || !active || active->name() != kFirstSceneName) co_return;
+  eng::SceneManager::LoadScene(_nextScene);
 }
 
 bool GameInit::SheetsLoaded() { return gSheetsLoaded; }

@@ -16,12 +16,16 @@ class GameInit : public eng::Component {
   /// Files the design sheets of `_set` (once per process).
   void Awake() override;
   /// In order: frame rate, audio and vibration switches, effect templates, debug log off, social SDK.
+  /// Then, a frame later, unless the run has already gone on to another scene (a level, a map or a
+  /// scene asked for on the command line), loads `_nextScene`.
   void Start() override;
 
   /// Resource path of the design-sheet asset.
   std::string _set = "Sheets/DesignSheets";
   /// Frame rate the program aims for; -1 follows the display's refresh rate.
   int targetFrameRate = -1;
+  /// The scene the first scene leads on to ("Loading", which loads the menu); empty stays here.
+  std::string _nextScene = "Loading";
 
   /// Whether the sheets have been filed in this process.
   static bool SheetsLoaded();
@@ -31,6 +35,9 @@ class GameInit : public eng::Component {
   static void ThrowIfStartUpFailed();
   /// Forgets the once-per-process state (tests).
   static void ResetForTests();
+
+ private:
+  eng::Routine LeadOn();
 };
 
 }  // namespace Tavro

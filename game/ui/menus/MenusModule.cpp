@@ -1,0 +1,92 @@
+// Registration of the menu screens.
+#include "game/ui/menus/MenusModule.h"
+
+#include "engine/res/ComponentRegistry.h"
+#include "game/ui/hud/APanel.h"
+#include "game/ui/menus/LabelShadow.h"
+#include "game/ui/menus/LevelItem.h"
+#include "game/ui/menus/LevelSelectMapPanel.h"
+#include "game/ui/menus/LevelSelectorInfo.h"
+#include "game/ui/menus/MenuManager.h"
+#include "game/ui/menus/SceneLoading.h"
+#include "game/ui/menus/Stars.h"
+#include "game/ui/menus/TutorialServices.h"
+#include "game/ui/menus/UIModelView.h"
+#include "game/ui/menus/UIPlayer.h"
+#include "game/ui/menus/UIScrollToRect.h"
+
+namespace Tavro {
+
+void RegisterMenuKinds() {
+  using eng::ComponentRegistry;
+  if (ComponentRegistry::Find("MenuManager")) return;
+  TutorialServices::RegisterStartHook();
+  ComponentRegistry::Register<SceneLoading>("SceneLoading")
+      .Field("_scene", &SceneLoading::_scene)
+      .Field("_fakeLoading", &SceneLoading::_fakeLoading)
+      .Field("_fakeTime", &SceneLoading::_fakeTime)
+      .Field("progressFill", &SceneLoading::progressFill)
+      .Field("progressLabel", &SceneLoading::progressLabel);
+  ComponentRegistry::Register<LabelShadow>("LabelShadow").Field("source", &LabelShadow::source);
+  ComponentRegistry::Register<Stars>("Stars").Field("goActive", &Stars::goActive);
+  ComponentRegistry::Register<LevelItem>("LevelItem")
+      .Field("unlockSprite", &LevelItem::unlockSprite)
+      .Field("stars", &LevelItem::stars)
+      .Field("goldStar", &LevelItem::goldStar)
+      .Field("txtLevel", &LevelItem::txtLevel)
+      .Field("lockIcon", &LevelItem::lockIcon);
+  ComponentRegistry::Register<UIScrollToRect>("UIScrollToRect")
+      .Field("scrollSpeed", &UIScrollToRect::scrollSpeed)
+      .Field("offsetScroll", &UIScrollToRect::offsetScroll)
+      .Field("content", &UIScrollToRect::content)
+      .Field("scollview", &UIScrollToRect::scollview)
+      .Field("scrollToSelection", &UIScrollToRect::scrollToSelection)
+      .Field("scrollWindow", &UIScrollToRect::scrollWindow);
+  ComponentRegistry::Register<LevelSelectMapPanel>("LevelSelectMapPanel")
+      .Base<APanel>()
+      .Field("levels", &LevelSelectMapPanel::levels)
+      .Field("_scrollToRect", &LevelSelectMapPanel::_scrollToRect)
+      .Field("_textStar", &LevelSelectMapPanel::_textStar)
+      .Field("itemTemplate", &LevelSelectMapPanel::itemTemplate)
+      .Field("startX", &LevelSelectMapPanel::startX)
+      .Field("spacing", &LevelSelectMapPanel::spacing)
+      .Field("amplitude", &LevelSelectMapPanel::amplitude)
+      .Field("wave", &LevelSelectMapPanel::wave)
+      .Field("closeButton", &LevelSelectMapPanel::closeButton)
+      .Field("shopButton", &LevelSelectMapPanel::shopButton)
+      .Field("wheelButton", &LevelSelectMapPanel::wheelButton);
+  ComponentRegistry::Register<LevelSelectorInfo>("LevelSelectorInfo")
+      .Base<APanel>()
+      .Field("stars", &LevelSelectorInfo::stars)
+      .Field("textLevel", &LevelSelectorInfo::textLevel)
+      .Field("leaderBoard", &LevelSelectorInfo::leaderBoard)
+      .Field("boosters", &LevelSelectorInfo::boosters)
+      .Field("playButton", &LevelSelectorInfo::playButton)
+      .Field("closeButton", &LevelSelectorInfo::closeButton);
+  ComponentRegistry::Register<UIPlayer>("UIPlayer")
+      .Field("skinnedMesh", &UIPlayer::skinnedMesh)
+      .Field("goStand", &UIPlayer::goStand)
+      .Field("idleFps", &UIPlayer::idleFps);
+  ComponentRegistry::Register<UIModelView>("UIModelView")
+      .Field("modelTemplate", &UIModelView::modelTemplate)
+      .Field("group", &UIModelView::group);
+  ComponentRegistry::Register<DragRotateModelView>("DragRotateModelView")
+      .Field("initRotation", &DragRotateModelView::initRotation)
+      .Field("rotationVelocity", &DragRotateModelView::rotationVelocity);
+  ComponentRegistry::Register<MenuManager>("MenuManager")
+      .Field("_coinText", &MenuManager::_coinText)
+      .Field("_modelView", &MenuManager::_modelView)
+      .Field("_trySkinButton", &MenuManager::_trySkinButton)
+      .Field("_skinName", &MenuManager::_skinName)
+      .Field("_lockBadge", &MenuManager::_lockBadge)
+      .Field("playButton", &MenuManager::playButton)
+      .Field("nextSkinButton", &MenuManager::nextSkinButton)
+      .Field("previousSkinButton", &MenuManager::previousSkinButton)
+      .Field("shopButton", &MenuManager::shopButton)
+      .Field("wheelButton", &MenuManager::wheelButton)
+      .Field("settingsButton", &MenuManager::settingsButton)
+      .Field("skinsButton", &MenuManager::skinsButton)
+      .Field("giftButton", &MenuManager::giftButton);
+}
+
+}  // namespace Tavro

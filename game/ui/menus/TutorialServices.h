@@ -1,0 +1,37 @@
+// TutorialServices: which steps of the controls tutorial the player has confirmed, stored under
+// "TutorialServices.Verify", and the start of the tutorial overlay in a level. Depends on
+// engine/store, engine/res and engine/ui.
+#pragma once
+
+#include <vector>
+
+namespace Tavro {
+
+/// Static; main thread only.
+class TutorialServices {
+ public:
+  /// The number of tutorial steps (move, jump, shoot, go down, punch).
+  static constexpr int kStepCount = 5;
+  /// Stored setting: every verified id in decimal followed by "|", in the order verified.
+  static constexpr const char* kStoreKey = "TutorialServices.Verify";
+
+  /// The verified step ids, in the order verified.
+  static inline std::vector<int> Steps;
+
+  /// Every step is verified.
+  static bool IsVerified();
+  /// Reads the stored steps (run once when the application starts). A part that is not a step id is
+  /// skipped with a logged error; nothing else of the stored text is lost.
+  static void VerifyTutorial();
+  /// Nothing once verified; otherwise the overlay "UI/[Tutorial]" is made under the scene's UI
+  /// scaler, when the scene has one and the build has the overlay.
+  static void InitTutorialIfNeeded();
+  static bool IsStepVerified(int stepId);
+  /// Appends the step and stores the list.
+  static void VerifyStep(int stepId);
+
+  /// Registers VerifyTutorial as a start hook after the first scene's load (once per process).
+  static void RegisterStartHook();
+};
+
+}  // namespace Tavro
