@@ -1,6 +1,7 @@
 // Registration of every game folder's component kinds and dump sections.
 #include "game/GameModule.h"
 
+#include "game/ads/AdsManager.h"
 #include "game/controller/ControllerModule.h"
 #include "game/data/DataModule.h"
 #include "game/enemies/EnemiesModule.h"
@@ -25,6 +26,8 @@ void RegisterGame() {
   RegisterWorldKinds();
   RegisterWorldDiagnostics();
   RegisterEnemyKinds();
+  RegisterAdsKinds();
+  RegisterAdsDiagnostics();
 }
 
 }  // namespace Tavro

@@ -7,6 +7,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Scene.h"
 #include "game/GameModule.h"
+#include "game/ads/AdsManager.h"
 #include "game/data/DesignSheets.h"
 #include "game/ui/feedback/AudioHandler.h"
 #include "game/ui/feedback/EffectSpawner.h"
@@ -51,6 +52,9 @@ void GameInit::Start() {
   EffectSpawner::StartInit();
   eng::Debug::SetEnabled(false);
   Services::SocialSdk::Init([] { eng::Debug::Log("On FB initialized"); });
+  // The ads manager lives from here on; its first activation starts the consent flow, and the
+  // flow's end starts the ad mediation.
+  AdsManager::Instance();
 }
 
 eng::Routine GameInit::LeadOn() {

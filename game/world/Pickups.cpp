@@ -15,6 +15,7 @@
 #include "game/data/GameDataHandler.h"
 #include "game/ui/feedback/AudioWrapper.h"
 #include "game/ui/feedback/EffectSpawner.h"
+#include "game/ui/hud/AdService.h"
 #include "game/world/PlayerTouch.h"
 
 namespace Tavro {
@@ -149,10 +150,22 @@ void HandItem::OnTriggerEnter2D(eng::Collider2D* other) {
 
 void MagnetItem::OnTriggerEnter2D(eng::Collider2D* other) {
   if (gameObject()->IsDestroyed() || !TouchingPlayer(other)) return;
-  // Behind its badge the magnet is the reward of an ad. The game shows no rewarded ads yet, so a
-  // badged magnet stays where it is, as after a failed ad.
-  if (goAds && goAds->activeInHierarchy()) return;
-  ActiveMagnet(other);
+  if (!goAds || !goAds->activeInHierarchy()) {
+    ActiveMagnet(other);
+    return;
+  }
+  // Behind its badge the magnet is the reward of a rewarded ad. A touch while an ad is on screen
+  // asks for nothing more; an ad that fails leaves the magnet where it is.
+  AdService& ads = AdService::Current();
+  if (ads.IsShowingAd()) return;
+  eng::Ref<MagnetItem> self(this);
+  eng::Ref<eng::Collider2D> toucher(other);
+  ads.ShowRewardedAds(
+      "Trigger",
+      [self, toucher] {
+        if (MagnetItem* item = self.get(); item && toucher) item->ActiveMagnet(toucher.get());
+      },
+      nullptr);
 }
 
 void MagnetItem::ActiveMagnet(eng::Collider2D* other) {

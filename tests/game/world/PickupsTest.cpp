@@ -68,6 +68,8 @@ TEST_F(PickupsTest, EachRisingItemAppliesItsEffectToThePlayerItTouches) {
     Seconds(0.3);
     eng::GameObject* tile = Place(c.tile, {0, 3.5f, 0});
     eng::Ref<eng::GameObject> item(tile->transform()->Find("Item")->gameObject());
+    // The free magnet: with its ad badge hidden it is taken at once (the badged one is an ad's reward).
+    if (auto* free = item->GetComponent<MagnetItem>()) free->goAds->SetActive(false);
     const int fireballs = GameDataHandler::Instance()->GetBomb();
     tile->GetComponent<ItemTile>()->OnHit();
     // The item rises for 1 s; then the player jumps up into it.
