@@ -24,13 +24,20 @@ if [ -z "${TAVRO_ANALYTICS_URL:-}" ] && [ -x "$build/bin/collector" ]; then
   export TAVRO_CONFIG_URL=http://127.0.0.1:18080
 fi
 
-# Until the menus exist, play starts in the first level (LEVEL=N picks another).
-level=${LEVEL:-0}
+# Play starts at the first scene, as a player does: the menu, the level map, then a level.
+# LEVEL=N starts in level N instead.
+start=()
+[ -n "${LEVEL:-}" ] && start=(--level "$LEVEL")
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  "$build/bin/tavro" --data-dir "$data" --level "$level" "$@"
+  "$build/bin/tavro" --data-dir "$data" "${start[@]}" "$@"
 else
-  echo "No display: the headless demo plays level $level with docs/samples/Level$level.input."
-  "$build/bin/tavro" --headless --data-dir "$data" --level "$level" --input "docs/samples/Level$level.input" \
+  if [ -n "${LEVEL:-}" ]; then
+    script="docs/samples/Level$LEVEL.input"
+  else
+    script="docs/samples/MenuToLevel0.input"
+  fi
+  echo "No display: the headless demo plays $script."
+  "$build/bin/tavro" --headless --data-dir "$data" "${start[@]}" --input "$script" \
     --dump "$root/out/demo-dump.json" --screenshot "$root/out/demo-last-frame.png" "$@"
   python3 - "$root/out/demo-dump.json" <<'PY' || true
 import json, sys

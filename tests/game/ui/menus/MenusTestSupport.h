@@ -1,0 +1,76 @@
+// Shared pieces of the menu tests: the UI test world with the panel and menu kinds, the game's scene
+// files and levels as scenes, the design sheets, and a rewarded-ads provider that answers at once.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/res/TiledLevel.h"
+#include "game/ads/RewardedAds.h"
+#include "game/data/DesignSheets.h"
+#include "game/data/GameDataHandler.h"
+#include "game/ui/hud/HudModule.h"
+#include "game/ui/hud/PanelManager.h"
+#include "game/ui/menus/MenuManager.h"
+#include "game/ui/menus/MenusModule.h"
+#include "tests/game/ui/UiTestSupport.h"
+
+namespace Testing {
+
+/// A provider whose rewarded video is watched to the end (or fails) as soon as it is asked for.
+class InstantAds : public Tavro::IRewardedAds {
+ public:
+  bool fill = true;
+  int shown = 0;
+  int bannersHidden = 0;
+  std::string lastPlacement;
+  void ShowRewardedAds(std::function<void()> onCompleted, std::function<void()> onFailed,
+                       const std::string& where) override {
+    ++shown;
+    lastPlacement = where;
+    if (fill && onCompleted) onCompleted();
+    if (!fill && onFailed) onFailed();
+  }
+  void HideBanner() override { ++bannersHidden; }
+};
+
+class MenuTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    Tavro::RegisterHudKinds();
+    Tavro::RegisterHudDiagnostics();
+    Tavro::RegisterMenuKinds();
+    eng::TiledLevel::SetLevelFolder(TAVRO_SOURCE_DIR "/assets/levels");
+    eng::TiledLevel::SetSceneFolder(TAVRO_SOURCE_DIR "/assets/scenes");
+    eng::TiledLevel::RegisterSceneBuilders();
+    Tavro::Deserializer::Clear();
+    Tavro::Deserializer::Deserialize(Tavro::SerializableSet::Load("Sheets/DesignSheets"));
+    Tavro::MenuManager::openLevelSelectPanel = false;
+    Tavro::Ads::SetCurrent(nullptr);
+    data = Tavro::GameDataHandler::Instance();
+    data->SelectLevel(0);  // the current level outlives a World
+    Frames(3);             // the handler loads the skin collection and gift record
+  }
+  void TearDown() override {
+    Tavro::Ads::SetCurrent(nullptr);
+    Tavro::MenuManager::openLevelSelectPanel = false;
+    UiTest::TearDown();
+    Tavro::Deserializer::Clear();
+  }
+  std::string ActiveScene() const {
+    eng::Scene* s = eng::SceneManager::GetActiveScene();
+    return s ? s->name() : std::string();
+  }
+  /// Loads a scene now-ish (end of the next frame) and runs `frames` more.
+  void LoadScene(const std::string& name, int frames = 3) {
+    eng::SceneManager::LoadScene(name);
+    Frames(frames);
+  }
+
+  Tavro::GameDataHandler* data = nullptr;
+};
+
+}  // namespace Testing
