@@ -31,6 +31,18 @@ SingleSends& Singles() {
   static auto* singles = new SingleSends();
   return *singles;
 }
+// Joins the threads that have finished (their last step is the mark; the join is immediate). Under
+// the registry's lock.
+void JoinFinished(SingleSends& singles) {
+  for (auto it = singles.threads.begin(); it != singles.threads.end();) {
+    if (it->second->load()) {
+      it->first.join();
+      it = singles.threads.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
 std::atomic<std::int64_t> gSingleTimeoutMs{kLogRequestTimeout.count()};
 std::atomic<bool> gStoreChangedSinceStop{false};
 
@@ -232,14 +244,7 @@ void LogSendService::SendSingleOnNewThread(std::shared_ptr<PlainLog> message) {
   SingleSends& singles = Singles();
   std::lock_guard lock(singles.mutex);
   if (singles.closed) return;  // shutting down: it waits in the store for the next start
-  for (auto it = singles.threads.begin(); it != singles.threads.end();) {
-    if (it->second->load()) {
-      it->first.join();
-      it = singles.threads.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  JoinFinished(singles);
   ++singles.running;
   auto finished = std::make_shared<std::atomic<bool>>(false);
   std::thread thread([message = std::move(message), entry = std::move(entry), finished] {
@@ -261,7 +266,9 @@ void LogSendService::SendSingleOnNewThread(std::shared_ptr<PlainLog> message) {
 
 bool LogSendService::WaitForSingleSends(std::chrono::milliseconds limit) {
   std::unique_lock lock(Singles().mutex);
-  return Singles().done.wait_for(lock, limit, [] { return Singles().running == 0; });
+  const bool all = Singles().done.wait_for(lock, limit, [] { return Singles().running == 0; });
+  JoinFinished(Singles());
+  return all;
 }
 
 void LogSendService::JoinSingleSends() {
