@@ -44,9 +44,9 @@ void AdsManager::Awake() {
   _mediation = std::move(desktop);
   _attribution = std::make_unique<Services::DesktopAttribution>();
   _analytics = std::make_unique<Services::DesktopAnalytics>();
-  // The consent flow uses the same settings (read once, so their problems are logged once).
-  if (!Zorvin::ZorvinUMP::HasConsent())
-    Zorvin::ZorvinUMP::UseConsent(std::make_unique<Services::DesktopConsent>(settings.consent));
+  // The consent flow this manager starts uses the same settings (read once, so their problems are
+  // logged once) and a consent service of its own World.
+  Zorvin::ZorvinUMP::UseConsent(std::make_unique<Services::DesktopConsent>(settings.consent));
   AdService::SetCurrent(this);
   Ads::SetCurrent(this);
 }

@@ -67,11 +67,9 @@ void ZorvinUMP::ShowConsentForm(std::function<void()> onMediationStart, std::fun
     consent.ResetConsentInformation();
   }
 
-  if (s.running) {
-    // The running flow keeps its update and form; it ends once, with the callbacks just given.
-    eng::Debug::LogWarning("ZorvinUMP > ShowConsentForm while a consent flow is running; it ends once");
-    return;
-  }
+  // A flow asked for while another runs replaces it: the earlier one's answers are ignored, so the
+  // mediation start-up still runs once, from the newest flow.
+  if (s.running) eng::Debug::LogWarning("ZorvinUMP > ShowConsentForm while a consent flow is running; it starts again");
   const int flow = ++s.flow;
   s.running = true;
   Tavro::Services::ConsentRequestParameters parameters;

@@ -20,8 +20,8 @@ class ZorvinUMP {
 
   /// Starts the flow: `onMediationStart` runs exactly once per flow, after a failed update or after
   /// the form step, whatever the player chose; `onAdsAllowed` (may be empty) runs after it when ads
-  /// may be requested. A flow asked for while one is running replaces its callbacks; the running
-  /// flow still ends once.
+  /// may be requested. A flow asked for while one is running replaces it (the earlier flow's
+  /// answers are ignored), so the start-up still runs once.
   static void ShowConsentForm(std::function<void()> onMediationStart, std::function<void()> onAdsAllowed);
 
   /// The consent SDK (the desktop stand-in with the services.json settings unless one was set).
