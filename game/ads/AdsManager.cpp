@@ -48,7 +48,6 @@ void AdsManager::Awake() {
   // logged once) and a consent service of its own World.
   Zorvin::ZorvinUMP::UseConsent(std::make_unique<Services::DesktopConsent>(settings.consent));
   AdService::SetCurrent(this);
-  Ads::SetCurrent(this);
 }
 
 void AdsManager::Start() {
@@ -101,7 +100,6 @@ void AdsManager::OnDestroy() {
     m.impressionDataReady.RemoveOwner(this);
   }
   if (&AdService::Current() == this) AdService::SetCurrent(nullptr);
-  if (Ads::Current() == this) Ads::SetCurrent(nullptr);
   _mediation.reset();
   _desktop = nullptr;
 }
@@ -207,11 +205,6 @@ void AdsManager::ShowRewardedAds(const std::string& where, std::function<void()>
   _mediation->ShowRewardedVideo(where);
   SendAttributionEvent("af_rewarded_show");
   SendAdLog(Zorvin::AdType::Reward, where);
-}
-
-void AdsManager::ShowRewardedAds(std::function<void()> onCompleted, std::function<void()> onFailed,
-                                 const std::string& where) {
-  ShowRewardedAds(where, std::move(onCompleted), std::move(onFailed));
 }
 
 void AdsManager::OnRewardedOpened() {

@@ -11,7 +11,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/ads/RewardedAds.h"
 #include "game/ui/hud/AdService.h"
 #include "sdk/core/Holders/SceneSingletons.h"
 #include "services/ads/AdMediation.h"
@@ -25,13 +24,11 @@ class DesktopAdMediation;
 namespace Tavro {
 
 /// Lives from the first scene on, across scene loads; while it lives it is the registered AdService
-/// (and the menus' rewarded-ads provider). On its first activation it starts the consent flow, whose
+/// the screens reach. On its first activation it starts the consent flow, whose
 /// end starts the mediation: no ad loads before the player has answered (or the flow failed).
 /// One interstitial callback and one pair of rewarded callbacks are pending at a time; a new request
 /// replaces them. Main thread only.
-class AdsManager final : public Essentials::Scripts::Tools::PersistentSingleton<AdsManager>,
-                         public AdService,
-                         public IRewardedAds {
+class AdsManager final : public Essentials::Scripts::Tools::PersistentSingleton<AdsManager>, public AdService {
  public:
   /// The mediation network named in revenue reports.
   static constexpr const char* kMediationNetwork = "DesktopMediation";
@@ -65,10 +62,6 @@ class AdsManager final : public Essentials::Scripts::Tools::PersistentSingleton<
   void ShowRewardedAds(const std::string& where, std::function<void()> onRewardedComplete,
                        std::function<void()> onRewardedFailed) override;
   bool IsShowingAd() const override { return _showing != Showing::None; }
-
-  // IRewardedAds (the menus' seam): the same request.
-  void ShowRewardedAds(std::function<void()> onCompleted, std::function<void()> onFailed,
-                       const std::string& where) override;
 
   /// Opens the toast "NPCReward" with `message` for 2 seconds, `highlight` its highlighted part.
   static void NotifyMessage(const std::string& message, const std::string& highlight = "");

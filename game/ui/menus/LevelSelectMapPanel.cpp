@@ -7,9 +7,9 @@
 #include "engine/core/Transform.h"
 #include "engine/res/Instantiate.h"
 #include "engine/ui/RectTransform.h"
-#include "game/ads/RewardedAds.h"
 #include "game/data/GameDataHandler.h"
 #include "game/ui/feedback/AudioWrapper.h"
+#include "game/ui/hud/AdService.h"
 #include "game/ui/menus/PanelButtons.h"
 #include "game/world/LevelList.h"
 
@@ -52,7 +52,7 @@ void LevelSelectMapPanel::PlaceLevels() {
 }
 
 void LevelSelectMapPanel::OnEnable() {
-  Ads::HideBanner();
+  AdService::Current().HideBanner();
   APanel::OnEnable();
 }
 

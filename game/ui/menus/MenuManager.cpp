@@ -2,11 +2,11 @@
 #include "game/ui/menus/MenuManager.h"
 
 #include "engine/tween/Tweens.h"
-#include "game/ads/RewardedAds.h"
 #include "game/data/DesignSheets.h"
 #include "game/data/GameDataHandler.h"
 #include "game/ui/TweenExtension.h"
 #include "game/ui/feedback/AudioWrapper.h"
+#include "game/ui/hud/AdService.h"
 #include "game/ui/hud/NPCRewardUI.h"
 #include "game/ui/hud/PanelManager.h"
 #include "game/ui/menus/PanelButtons.h"
@@ -133,14 +133,14 @@ void MenuManager::ActiveTrySkinButton() {
 
 void MenuManager::WatchAdsTrySkin() {
   eng::Ref<MenuManager> self(this);
-  Ads::ShowRewardedAds(
-      [self] {
-        if (!self) return;
-        self->_temporarySkinID = self->_selectedSkin;
-        if (self->_trySkinButton) self->_trySkinButton->gameObject()->SetActive(false);
-        self->ShowSkinFacts();
-      },
-      {}, "AdsTrySkin");
+  AdService::Current().ShowRewardedAds("AdsTrySkin",
+                                       [self] {
+                                         if (!self) return;
+                                         self->_temporarySkinID = self->_selectedSkin;
+                                         if (self->_trySkinButton) self->_trySkinButton->gameObject()->SetActive(false);
+                                         self->ShowSkinFacts();
+                                       },
+                                       {});
 }
 
 void MenuManager::SaveSelectedSkin() {

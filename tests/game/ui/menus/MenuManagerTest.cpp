@@ -40,7 +40,7 @@ TEST_F(Menu, TheCarouselWrapsAtBothEnds) {
 
 TEST_F(Menu, ATrialKeepsItsButtonHiddenOnlyForItsOwnSkin) {
   InstantAds ads;
-  Ads::SetCurrent(&ads);
+  AdService::SetCurrent(&ads);
   MenuManager* menu = OpenMenu();
   ASSERT_FALSE(data->IsSkinUnlocked(5));
   ASSERT_FALSE(data->IsSkinUnlocked(6));

@@ -8,9 +8,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/res/TiledLevel.h"
-#include "game/ads/RewardedAds.h"
 #include "game/data/DesignSheets.h"
 #include "game/data/GameDataHandler.h"
+#include "game/ui/hud/AdService.h"
 #include "game/ui/hud/HudModule.h"
 #include "game/ui/hud/PanelManager.h"
 #include "game/ui/menus/MenuManager.h"
@@ -19,21 +19,26 @@
 
 namespace Testing {
 
-/// A provider whose rewarded video is watched to the end (or fails) as soon as it is asked for.
-class InstantAds : public Tavro::IRewardedAds {
+/// An ads service whose rewarded video is watched to the end (or fails) as soon as it is asked for.
+class InstantAds : public Tavro::AdService {
  public:
   bool fill = true;
   int shown = 0;
   int bannersHidden = 0;
   std::string lastPlacement;
-  void ShowRewardedAds(std::function<void()> onCompleted, std::function<void()> onFailed,
-                       const std::string& where) override {
+  void ShowRewardedAds(const std::string& where, std::function<void()> onCompleted,
+                       std::function<void()> onFailed) override {
     ++shown;
     lastPlacement = where;
     if (fill && onCompleted) onCompleted();
     if (!fill && onFailed) onFailed();
   }
   void HideBanner() override { ++bannersHidden; }
+  void ShowBanner(const std::string&) override {}
+  void ShowInterstitialAd(const std::string&, std::function<void()>) override {}
+  bool IsInterstitialAdsAvailable() const override { return false; }
+  bool IsRewardedVideoAvailable() const override { return fill; }
+  bool IsShowingAd() const override { return false; }
 };
 
 class MenuTest : public UiTest {
@@ -49,13 +54,13 @@ class MenuTest : public UiTest {
     Tavro::Deserializer::Clear();
     Tavro::Deserializer::Deserialize(Tavro::SerializableSet::Load("Sheets/DesignSheets"));
     Tavro::MenuManager::openLevelSelectPanel = false;
-    Tavro::Ads::SetCurrent(nullptr);
+    Tavro::AdService::SetCurrent(nullptr);
     data = Tavro::GameDataHandler::Instance();
     data->SelectLevel(0);  // the current level outlives a World
     Frames(3);             // the handler loads the skin collection and gift record
   }
   void TearDown() override {
-    Tavro::Ads::SetCurrent(nullptr);
+    Tavro::AdService::SetCurrent(nullptr);
     Tavro::MenuManager::openLevelSelectPanel = false;
     UiTest::TearDown();
     Tavro::Deserializer::Clear();
