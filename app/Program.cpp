@@ -11,8 +11,11 @@
 
 #include "app/Dump.h"
 #include "app/InputScript.h"
+#include "app/LogFile.h"
 #include "app/ProcessClock.h"
+#include "app/QuitSignal.h"
 #include "app/ScriptPlayer.h"
+#include "app/Starts.h"
 #include "app/Window.h"
 #include "engine/core/Core.h"
 
@@ -84,6 +87,7 @@ void PrintStats(const FrameStats* windowed, long long headlessFrames, double loo
 }  // namespace
 
 int RunProgram(const Options& o) {
+  CatchQuitSignals();
   const bool windowed = !o.headless && WindowAvailable();
   if (!o.headless && !windowed) std::fprintf(stderr, "tavro: no display found, running headless\n");
   if (!o.dataDir.empty()) {
@@ -110,25 +114,17 @@ int RunProgram(const Options& o) {
 
   eng::World world(eng::WorldSettings{windowed ? 0.0 : kHeadlessFrameTime});
   RegisterModules();
+  if (auto error = CheckStartPlace(o); !error.empty()) {
+    std::fprintf(stderr, "tavro: %s\n", error.c_str());
+    return 2;
+  }
+  StartRunLog(eng::Application::persistentDataPath(), o.verbose);
   if (auto error = InstallSdk(o); !error.empty()) {
     std::fprintf(stderr, "tavro: %s\n", error.c_str());
     return 2;
   }
   // Every run goes through the first scene's start-up; a requested scene, level or map follows.
-  std::string next;
-  if (!o.scene.empty()) {
-    if (!eng::SceneManager::IsKnown(o.scene)) {
-      std::fprintf(stderr, "tavro: unknown scene '%s'\n", o.scene.c_str());
-      return 2;
-    }
-    next = o.scene;
-  } else if (o.level) {
-    next = "Level" + std::to_string(*o.level);
-    if (!eng::SceneManager::IsKnown(next)) {
-      std::fprintf(stderr, "tavro: level %d does not exist in this build\n", *o.level);
-      return 2;
-    }
-  }
+  const std::string next = !o.scene.empty() ? o.scene : o.level ? "Level" + std::to_string(*o.level) : "";
 
   try {
     eng::Application::RunStartHooks(eng::StartStage::BeforeSplashScreen);
@@ -145,12 +141,15 @@ int RunProgram(const Options& o) {
     if (windowed) {
       // The script plays on the run's own clock: real frame times, so its seconds are wall seconds.
       ScriptPlayer player(std::move(script), kHeadlessFrameTime);
+      player.source = o.input;
       ConnectScriptToUI(player);
       FrameHook beforeFrame = [&](long long nextFrame, double& seconds) {
         return player.DeliverDue(world, nextFrame, seconds) && !player.paused();
       };
       FrameStats figures;
-      const int code = RunWindowed(world, o, beforeFrame, &figures);
+      // The window's own handlers turn SIGINT and SIGTERM into a window quit from here on.
+      ReleaseQuitSignals();
+      const int code = QuitSignalled() ? 0 : RunWindowed(world, o, beforeFrame, &figures);
       if (o.stats) PrintStats(&figures, 0, 0);
       if (!o.dump.empty()) WriteDump(o.dump);
       world.SendApplicationQuit();
@@ -160,6 +159,7 @@ int RunProgram(const Options& o) {
     }
 
     ScriptPlayer player(std::move(script), kHeadlessFrameTime);
+    player.source = o.input;
     ConnectScriptToUI(player);
     double limitSeconds = o.seconds ? *o.seconds : kDefaultHeadlessSeconds;
     if (!o.seconds && !o.frames && player.LastEventTime() + 1.0 > limitSeconds)
@@ -175,7 +175,7 @@ int RunProgram(const Options& o) {
       world.Tick();
       ++frame;
       scriptTime += kHeadlessFrameTime;
-      if (eng::Application::quitRequested()) break;
+      if (eng::Application::quitRequested() || QuitSignalled()) break;
       if (o.realtime) {
         std::this_thread::sleep_until(wallStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                       std::chrono::duration<double>(scriptTime)));

@@ -19,6 +19,9 @@ class ScriptPlayer {
 
   std::function<bool(const std::string& path)> clickHandler;
   std::function<void(float x, float y)> tapHandler;
+  /// The script's file, named in the warnings about its lines (a click on a path that does not exist
+  /// or did not land, a tap outside the screen).
+  std::string source = "input script";
 
   /// Delivers every event due before the next frame. `scriptTime` is the simulated time at the start
   /// of the next frame, `nextFrame` its number. Returns false once a quit event was delivered.

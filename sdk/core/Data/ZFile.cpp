@@ -176,11 +176,20 @@ std::string ZFile::ReadAll(const std::string& path) {
 }
 
 void ZFile::LogLoadFailure(const std::string& path, std::exception_ptr error) {
-  CoreLogger::Instance().Warning(
+  // A missing file is the first run's normal case: information, not a warning.
+  std::error_code ec;
+  const bool firstRun = !path.empty() && !fs::exists(path, ec) && !ec;
+  const std::string text =
       "Failed to load file from: " + path +
       ". If this is the first time you run game with SDK, ignore this exception. If this is not the first time, "
-      "something is definitely wrong (._.|||)");
-  CoreLogger::Instance().Warning(error);
+      "something is definitely wrong (._.|||)";
+  if (firstRun) {
+    CoreLogger::Instance().Info(text);
+    CoreLogger::Instance().Info(error);
+  } else {
+    CoreLogger::Instance().Warning(text);
+    CoreLogger::Instance().Warning(error);
+  }
 }
 
 }  // namespace Zorvin

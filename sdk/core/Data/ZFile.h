@@ -34,7 +34,8 @@ class ZFile {
   bool Save(const std::string& text);
   bool Save(const char* text) { return Save(std::string(text)); }
   /// Reads and parses the whole file; on any failure logs the core warning "Failed to load file
-  /// from: <path>. If this is the first time ..." and then the failure, and gives back nothing.
+  /// from: <path>. If this is the first time ..." and then the failure (both as information when the
+  /// file does not exist: the first run), and gives back nothing.
   template <class T>
   std::optional<T> Load() const {
     std::string path;

@@ -29,9 +29,11 @@ class DataPool : public ::testing::Test {
   Testing::LogCapture log;
 };
 
-TEST_F(DataPool, FirstRunWarnsOnceReadsDefaultsAndTheFirstSaveCreatesTheFile) {
+TEST_F(DataPool, FirstRunLogsTheMissingFileOnceReadsDefaultsAndTheFirstSaveCreatesTheFile) {
   ZDataPool pool;
-  EXPECT_EQ(log.Count("Failed to load file from: " + dir.PoolPath(), eng::LogLevel::Warning), 1);
+  // The first run's missing file is information, not a warning.
+  EXPECT_EQ(log.Count("Failed to load file from: " + dir.PoolPath(), eng::LogLevel::Info), 1);
+  EXPECT_EQ(log.Count("Failed to load file from: " + dir.PoolPath(), eng::LogLevel::Warning), 0);
   EXPECT_EQ(pool.GetOrDefault<int>("Session_Count", 3), 3);
   EXPECT_FALSE(fs::exists(dir.PoolPath()));
   pool.Save<int>("Session_Count", 5);
