@@ -16,7 +16,7 @@
 namespace Tavro {
 
 namespace {
-constexpr float kProbeLength = 0.41f;
+constexpr float kGroundProbeLength = 0.41f;
 constexpr float kBounceSpeed = 10.0f;
 }  // namespace
 
@@ -34,7 +34,7 @@ void Bullet::Throw(bool right) {
 void Bullet::Update() {
   _vel.y += GRAVITY * eng::Time::deltaTime();
   const eng::Vec3 p = transform()->position();
-  auto hit = eng::Physics2D::Raycast({p.x, p.y}, {0.0f, -1.0f}, kProbeLength, Layers::kGroundMask);
+  auto hit = eng::Physics2D::Raycast({p.x, p.y}, {0.0f, -1.0f}, kGroundProbeLength, Layers::kGroundMask);
   if (hit) {
     ItemTile* tile = ItemTile::FromCollider(hit.collider);
     if (tile && !tile->IsActive()) {

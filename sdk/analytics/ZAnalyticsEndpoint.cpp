@@ -14,7 +14,7 @@
 namespace Zorvin {
 
 namespace {
-std::mutex gMutex;
+std::mutex gEndpointMutex;
 std::string gCommandLine;
 
 std::string Checked(std::string address, const std::string& source) {
@@ -39,13 +39,13 @@ std::string Url(const char* path) {
 
 void ZAnalyticsEndpoint::SetCommandLine(const std::string& baseAddress) {
   if (!baseAddress.empty()) Checked(baseAddress, "the command line");
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gEndpointMutex);
   gCommandLine = baseAddress;
 }
 
 std::optional<ZAnalyticsEndpoint::Choice> ZAnalyticsEndpoint::Resolve() {
   {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gEndpointMutex);
     if (!gCommandLine.empty()) return Choice{Checked(gCommandLine, "the command line"), "command line"};
   }
   if (const char* env = std::getenv(kEnvironmentVariable); env && *env) {
@@ -84,7 +84,7 @@ std::string ZAnalyticsEndpoint::NotSetMessage() {
 }
 
 void ZAnalyticsEndpoint::Reset() {
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gEndpointMutex);
   gCommandLine.clear();
 }
 

@@ -6,13 +6,13 @@
 namespace Zorvin {
 
 namespace {
-std::mutex gMutex;
+std::mutex gAttributionMutex;
 AttributionValues gValues;
 std::optional<std::string> gAdvertisingId;
 
 template <class T>
 T Read(T AttributionValues::*member) {
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gAttributionMutex);
   return gValues.*member;
 }
 }  // namespace
@@ -36,22 +36,22 @@ bool ZorvinAppsFlyerAndAdjust::AppsflyerIsRetargeting() { return Read(&A::appsfl
 std::string ZorvinAppsFlyerAndAdjust::AppsflyerAdgroup() { return Read(&A::appsflyerAdgroup); }
 
 AttributionValues ZorvinAppsFlyerAndAdjust::Values() {
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gAttributionMutex);
   return gValues;
 }
 
 void ZorvinAppsFlyerAndAdjust::Publish(AttributionValues values) {
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gAttributionMutex);
   gValues = std::move(values);
 }
 
 std::optional<std::string> ZorvinAdvertisingId::zorvinAdvertisingId() {
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gAttributionMutex);
   return gAdvertisingId;
 }
 
 void ZorvinAdvertisingId::SetZorvinAdvertisingId(std::optional<std::string> value) {
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gAttributionMutex);
   gAdvertisingId = std::move(value);
 }
 

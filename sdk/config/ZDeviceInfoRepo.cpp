@@ -23,7 +23,7 @@ struct Facts {
   float screenDpi = 0;
 };
 
-std::mutex gMutex;
+std::mutex gDeviceInfoMutex;
 std::shared_ptr<const Facts> gFacts;
 
 std::string Lower(std::string s) {
@@ -72,11 +72,11 @@ std::string StoredOrNewDeviceId() {
 
 std::shared_ptr<const Facts> Get() {
   {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gDeviceInfoMutex);
     if (gFacts) return gFacts;
   }
   ZDeviceInfoRepo::Init();
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gDeviceInfoMutex);
   return gFacts;
 }
 
@@ -139,7 +139,7 @@ void ZDeviceInfoRepo::Init() {
   facts->language = p.systemLanguage.empty() ? "Unknown" : p.systemLanguage;
   facts->deviceId = StoredOrNewDeviceId();
   {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gDeviceInfoMutex);
     gFacts = std::move(facts);
   }
   CoreLogger::Instance().Info("ZDeviceInfoRepo init complete");
@@ -161,7 +161,7 @@ std::string ZDeviceInfoRepo::DeviceCpu() { return Get()->deviceCpu; }
 std::string ZDeviceInfoRepo::Language() { return Get()->language; }
 
 void ZDeviceInfoRepo::ResetForTests() {
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gDeviceInfoMutex);
   gFacts.reset();
 }
 

@@ -31,19 +31,19 @@ struct Caches {
   std::optional<double> adLtv;
 };
 
-std::recursive_mutex gMutex;
+std::recursive_mutex gPlayerInfoMutex;
 Caches gCaches;
 
 ZDataPool& Pool() { return ZDataPool::Instance(); }
 
 void LoadInApp() {
   {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gPlayerInfoMutex);
     if (gCaches.inAppLoaded) return;
   }
   auto count = Pool().GetOrSet<std::int32_t>(ZPlayerInfoRepo::InApp::kCountKey, 0);
   auto data = Pool().GetOrSet<InAppDataMap>(ZPlayerInfoRepo::InApp::kLtvKey, InAppDataMap{});
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gPlayerInfoMutex);
   if (gCaches.inAppLoaded) return;
   gCaches.inAppCount = count;
   gCaches.inAppData = std::move(data);
@@ -52,11 +52,11 @@ void LoadInApp() {
 
 void LoadAd() {
   {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gPlayerInfoMutex);
     if (gCaches.adLoaded) return;
   }
   auto ltv = Pool().GetOrSet<std::optional<double>>(ZPlayerInfoRepo::Ad::kAdLtvKey, std::nullopt);
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gPlayerInfoMutex);
   if (gCaches.adLoaded) return;
   gCaches.adLtv = ltv;
   gCaches.adLoaded = true;
@@ -66,11 +66,11 @@ void LoadAd() {
 template <class T, class Load>
 T Cached(std::optional<T> Caches::*member, Load&& load) {
   {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gPlayerInfoMutex);
     if (gCaches.*member) return *(gCaches.*member);
   }
   T value = load();
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gPlayerInfoMutex);
   if (!(gCaches.*member)) gCaches.*member = value;
   return *(gCaches.*member);
 }
@@ -103,7 +103,7 @@ std::int32_t ZPlayerInfoRepo::ActiveDays() {
 
 void ZPlayerInfoRepo::SetActiveDays(std::int32_t value) {
   {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gPlayerInfoMutex);
     gCaches.activeDays = value;
   }
   Pool().Save<std::int32_t>(kActiveDaysKey, value);
@@ -124,14 +124,14 @@ std::int32_t ZPlayerInfoRepo::MaxPassedLevel() {
 
 void ZPlayerInfoRepo::SetMaxPassedLevel(std::int32_t value) {
   // Held across the compare and the store so two raisers cannot lower each other's value.
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gPlayerInfoMutex);
   if (value <= MaxPassedLevel()) return;
   gCaches.maxLevel = value;
   Pool().Save<std::int32_t>(kMaxLevelKey, value);
 }
 
 std::int32_t ZPlayerInfoRepo::SessionId() {
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gPlayerInfoMutex);
   if (!gCaches.sessionId) {
     std::int32_t next = Pool().GetOrSet<std::int32_t>(kSessionCountKey, 0) + 1;
     Pool().Save<std::int32_t>(kSessionCountKey, next);
@@ -147,14 +147,14 @@ std::string ZPlayerInfoRepo::InstallVersion() {
 
 std::int32_t ZPlayerInfoRepo::InApp::InAppCount() {
   LoadInApp();
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gPlayerInfoMutex);
   return gCaches.inAppCount;
 }
 
 void ZPlayerInfoRepo::InApp::SetInAppCount(std::int32_t value) {
   LoadInApp();
   {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gPlayerInfoMutex);
     gCaches.inAppCount = value;
   }
   Pool().Save<std::int32_t>(kCountKey, value);
@@ -162,19 +162,19 @@ void ZPlayerInfoRepo::InApp::SetInAppCount(std::int32_t value) {
 
 std::optional<std::int32_t> ZPlayerInfoRepo::InApp::FirstInAppLv() {
   {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gPlayerInfoMutex);
     if (gCaches.firstInAppLv) return *gCaches.firstInAppLv;
   }
   if (!Pool().HasKey(kFirstLevelKey)) return std::nullopt;
   auto stored = Pool().GetOrSet<std::optional<std::int32_t>>(kFirstLevelKey, MaxPassedLevel());
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gPlayerInfoMutex);
   if (!gCaches.firstInAppLv) gCaches.firstInAppLv = stored;
   return *gCaches.firstInAppLv;
 }
 
 void ZPlayerInfoRepo::InApp::SetFirstInAppLv(std::optional<std::int32_t> value) {
   {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gPlayerInfoMutex);
     gCaches.firstInAppLv = value;
   }
   Pool().Save<std::optional<std::int32_t>>(kFirstLevelKey, value);
@@ -182,12 +182,12 @@ void ZPlayerInfoRepo::InApp::SetFirstInAppLv(std::optional<std::int32_t> value) 
 
 std::optional<DateTime> ZPlayerInfoRepo::InApp::FirstInAppDate() {
   {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gPlayerInfoMutex);
     if (gCaches.firstInAppDate) return *gCaches.firstInAppDate;
   }
   if (!Pool().HasKey(kFirstDayKey)) return std::nullopt;
   auto stored = Pool().GetOrSet<std::optional<DateTime>>(kFirstDayKey, DateTime::UtcNow());
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gPlayerInfoMutex);
   if (!gCaches.firstInAppDate) gCaches.firstInAppDate = stored;
   return *gCaches.firstInAppDate;
 }
@@ -195,7 +195,7 @@ std::optional<DateTime> ZPlayerInfoRepo::InApp::FirstInAppDate() {
 void ZPlayerInfoRepo::InApp::SetFirstInAppDate(std::optional<DateTime> value) {
   if (value) value = value->ToUtc();
   {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gPlayerInfoMutex);
     gCaches.firstInAppDate = value;
   }
   Pool().Save<std::optional<DateTime>>(kFirstDayKey, value);
@@ -209,13 +209,13 @@ std::optional<std::string> ZPlayerInfoRepo::InApp::FirstInAppDateStr() {
 
 InAppDataMap ZPlayerInfoRepo::InApp::InAppDataByCurrency() {
   LoadInApp();
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gPlayerInfoMutex);
   return gCaches.inAppData;
 }
 
 InAppData ZPlayerInfoRepo::InApp::InAppLtv() {
   LoadInApp();
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gPlayerInfoMutex);
   const InAppData* best = nullptr;
   for (const auto& [code, data] : gCaches.inAppData) {
     if (data.count > 0 && (!best || data.count > best->count)) best = &data;
@@ -228,7 +228,7 @@ void ZPlayerInfoRepo::InApp::Update(double amount, const std::string& currencyCo
   LoadInApp();
   InAppDataMap snapshot;
   {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gPlayerInfoMutex);
     auto it = gCaches.inAppData.find(currencyCode);
     if (it == gCaches.inAppData.end())
       it = gCaches.inAppData.emplace(currencyCode, InAppData{0, currencyCode, 0, 0}).first;
@@ -261,14 +261,14 @@ std::int32_t ZPlayerInfoRepo::Ad::IncrementAdCount(AdType adType) {
 
 std::optional<double> ZPlayerInfoRepo::Ad::AdLtv() {
   LoadAd();
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gPlayerInfoMutex);
   return gCaches.adLtv;
 }
 
 void ZPlayerInfoRepo::Ad::SetAdLtv(std::optional<double> value) {
   LoadAd();
   {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gPlayerInfoMutex);
     gCaches.adLtv = value;
   }
   Pool().Save<std::optional<double>>(kAdLtvKey, value);
@@ -291,7 +291,7 @@ void ZPlayerInfoRepo::SelfDefine::AddProperties(const OrderedJson& properties) {
 
 void ZPlayerInfoRepo::ResetForTests() {
   {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gPlayerInfoMutex);
     gCaches = Caches{};
   }
   Ad::Cache().Clear();

@@ -17,7 +17,7 @@ namespace Tavro::Services {
 
 namespace {
 
-constexpr double kTimerTolerance = 1e-6;
+constexpr double kConsentTimerTolerance = 1e-6;
 
 std::vector<std::string> AllPurposes() {
   std::vector<std::string> out;
@@ -227,7 +227,7 @@ void DesktopConsent::CloseDialog() {
 void DesktopConsent::Tick(double seconds) {
   if (!_updates.empty()) {
     _updateRemaining -= seconds;
-    if (_updateRemaining <= kTimerTolerance) {
+    if (_updateRemaining <= kConsentTimerTolerance) {
       auto waiting = std::move(_updates);
       _updates.clear();
       std::optional<ConsentError> error;

@@ -16,11 +16,11 @@ namespace {
 
 using AnalyticsSender = AnalyticsTest;
 
-LogSendService& Service() { return LogSendService::Instance(); }
+LogSendService& SendService() { return LogSendService::Instance(); }
 
 std::vector<std::string> QueuedUuids() {
   std::vector<std::string> out;
-  for (const auto& entry : Service().waitingQueue.Snapshot())
+  for (const auto& entry : SendService().waitingQueue.Snapshot())
     out.push_back(entry.message->ToDictionary()["uuid"].get<std::string>());
   return out;
 }
@@ -30,7 +30,7 @@ std::vector<std::string> Enqueue(int count) {
   for (int i = 0; i < count; ++i) {
     auto message = std::make_shared<ZPropertyLog>("p" + std::to_string(i), "v", i, std::nullopt);
     uuids.push_back(message->uuid);
-    Service().Enqueue(message);
+    SendService().Enqueue(message);
   }
   return uuids;
 }
@@ -46,28 +46,28 @@ std::vector<std::string> UuidsOf(const HttpExchange& exchange) {
 TEST_F(AnalyticsSender, AFlushSendsOnAnAnswerAndKeepsTheBatchOnATimeOutOrAnErrorStatus) {
   FakeTransport fake;
   const std::vector<std::string> first = Enqueue(3);
-  const std::uint64_t sentBefore = Service().SentCount();
-  const std::uint64_t failedBefore = Service().FailedFlushCount();
+  const std::uint64_t sentBefore = SendService().SentCount();
+  const std::uint64_t failedBefore = SendService().FailedFlushCount();
 
   // 1. time-out -> kept for retry, nothing counted as sent
   fake->Then(FakeHttpSender::TimeOut());
-  EXPECT_THROW(Service().FlushQueue(), HttpRequestException);
+  EXPECT_THROW(SendService().FlushQueue(), HttpRequestException);
   EXPECT_EQ(QueuedUuids(), first);
   EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "Timeout was reached")) << log.All();
 
   // 2. error status -> kept for retry, the status named in the warning
   fake->Then(FakeHttpSender::Answer(503, "busy"));
-  EXPECT_THROW(Service().FlushQueue(), HttpRequestException);
+  EXPECT_THROW(SendService().FlushQueue(), HttpRequestException);
   EXPECT_EQ(QueuedUuids(), first);
   EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "ServiceUnavailablebusy")) << log.All();
 
   // 3. an answer -> every message sent once, in order, and the queue empty
   const std::vector<std::string> later = Enqueue(1);
   fake->Then(FakeHttpSender::Answer(200, R"({"errors":[]})"));
-  Service().FlushQueue();
+  SendService().FlushQueue();
   EXPECT_TRUE(QueuedUuids().empty());
-  EXPECT_EQ(Service().SentCount(), sentBefore + 4);
-  EXPECT_EQ(Service().FailedFlushCount(), failedBefore + 2);
+  EXPECT_EQ(SendService().SentCount(), sentBefore + 4);
+  EXPECT_EQ(SendService().FailedFlushCount(), failedBefore + 2);
 
   // Each try posted the same body (what was kept is what was retried) to the batch path.
   const std::vector<HttpExchange> sent = fake->Sent();
@@ -79,7 +79,7 @@ TEST_F(AnalyticsSender, AFlushSendsOnAnAnswerAndKeepsTheBatchOnATimeOutOrAnError
   for (const auto& exchange : sent) {
     EXPECT_EQ(exchange.method, HttpMethod::Post);
     EXPECT_EQ(exchange.url, collector->BaseAddress() + ZAnalyticsEndpoint::kBatchPath);
-    EXPECT_EQ(exchange.timeout, Service().RequestTimeout());
+    EXPECT_EQ(exchange.timeout, SendService().RequestTimeout());
   }
 }
 
@@ -98,7 +98,7 @@ TEST_F(AnalyticsSender, ABatchAnswerThatIsNotTheExpectedShapeKeepsTheBatch) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
     fake->Then(c.answer);
-    EXPECT_THROW(Service().FlushQueue(), std::exception);
+    EXPECT_THROW(SendService().FlushQueue(), std::exception);
     EXPECT_EQ(QueuedUuids(), queued);
     EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, c.reason)) << log.All();
   }
@@ -137,7 +137,7 @@ TEST_F(AnalyticsSender, WithoutAnAddressNothingIsSentAndNothingIsLost) {
   const std::vector<std::string> queued = Enqueue(3);
 
   // 1. a flush -> the none sender: nothing reaches the process's sender, the batch stays queued
-  EXPECT_THROW(Service().FlushQueue(), EndpointError);
+  EXPECT_THROW(SendService().FlushQueue(), EndpointError);
   EXPECT_EQ(fake->SentCount(), 0u);
   EXPECT_EQ(QueuedUuids(), queued);
   EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "No analytics address is set")) << log.All();
@@ -150,9 +150,9 @@ TEST_F(AnalyticsSender, WithoutAnAddressNothingIsSentAndNothingIsLost) {
 
   // 3. the game stops -> the queue moves to the pool after the kept single; the next run loads
   // every message back
-  Service().SaveRequests();
+  SendService().SaveRequests();
   EXPECT_TRUE(QueuedUuids().empty());
-  Service().LoadRequests();
+  SendService().LoadRequests();
   std::vector<std::string> all{single->uuid};
   all.insert(all.end(), queued.begin(), queued.end());
   EXPECT_EQ(QueuedUuids(), all);
@@ -160,7 +160,7 @@ TEST_F(AnalyticsSender, WithoutAnAddressNothingIsSentAndNothingIsLost) {
   // 4. an address is set -> the next flush sends them all through the process's sender
   ZAnalyticsEndpoint::SetCommandLine(collector->BaseAddress());
   fake->Then(FakeHttpSender::Answer(200, R"({"errors":[]})"));
-  Service().FlushQueue();
+  SendService().FlushQueue();
   ASSERT_EQ(fake->SentCount(), 1u);
   EXPECT_EQ(UuidsOf(fake->Sent()[0]), all);
   EXPECT_TRUE(QueuedUuids().empty());

@@ -54,7 +54,7 @@ struct Seen {
   bool hadContentType = false;
 };
 
-std::string Message(const HttpRequest& r) { return ExceptionMessage(r.Exception()); }
+std::string ErrorText(const HttpRequest& r) { return ExceptionMessage(r.Exception()); }
 
 std::shared_ptr<HttpRequest> Request(HttpMethod method, const std::string& url) {
   auto r = std::make_shared<HttpRequest>();
@@ -170,7 +170,7 @@ TEST_F(Http, FailuresEndWithDoneFalseAndATextThatSaysWhich) {
     EXPECT_NO_THROW(r->Invoke());
     EXPECT_FALSE(r->Done());
     EXPECT_EQ(r->Result(), std::nullopt);
-    EXPECT_EQ(Message(*r).rfind(c.messageStart, 0), 0u) << Message(*r);
+    EXPECT_EQ(ErrorText(*r).rfind(c.messageStart, 0), 0u) << ErrorText(*r);
   }
 }
 
@@ -181,7 +181,7 @@ TEST_F(Http, ASlowServerIsCutOffAtTheTimeOut) {
   r->Invoke();
   auto took = std::chrono::steady_clock::now() - begin;
   EXPECT_FALSE(r->Done());
-  EXPECT_NE(Message(*r).find("Timeout was reached"), std::string::npos) << Message(*r);
+  EXPECT_NE(ErrorText(*r).find("Timeout was reached"), std::string::npos) << ErrorText(*r);
   // The server would hold the answer for 20 s; the caller got control back long before.
   EXPECT_LT(took, 10s);
 }
@@ -191,7 +191,7 @@ TEST_F(Http, AnAnswerOverTheSizeLimitFailsTheRequest) {
   r->MaxResponseBytes = 1u << 20;
   r->Invoke();
   EXPECT_FALSE(r->Done());
-  EXPECT_NE(Message(*r).find("larger than 1048576 bytes"), std::string::npos) << Message(*r);
+  EXPECT_NE(ErrorText(*r).find("larger than 1048576 bytes"), std::string::npos) << ErrorText(*r);
 }
 
 TEST(Https, AServerWithAnUntrustedCertificateIsRefusedUntilItsAuthorityIsTrusted) {
@@ -212,7 +212,7 @@ TEST(Https, AServerWithAnUntrustedCertificateIsRefusedUntilItsAuthorityIsTrusted
   auto refused = Request(HttpMethod::Get, https.Url("https", "/hello"));
   refused->Invoke();
   EXPECT_FALSE(refused->Done());
-  EXPECT_NE(Message(*refused).find("SSL"), std::string::npos) << Message(*refused);
+  EXPECT_NE(ErrorText(*refused).find("SSL"), std::string::npos) << ErrorText(*refused);
 
   HttpClientSettings trusted = original;
   trusted.extraCaFile = cert;
@@ -220,5 +220,5 @@ TEST(Https, AServerWithAnUntrustedCertificateIsRefusedUntilItsAuthorityIsTrusted
   auto accepted = Request(HttpMethod::Get, https.Url("https", "/hello"));
   EXPECT_EQ(accepted->InvokeAndGet(), std::optional<std::string>("hi"));
   HttpClient::Shared().SetSettings(original);
-  EXPECT_TRUE(accepted->Done()) << Message(*accepted);
+  EXPECT_TRUE(accepted->Done()) << ErrorText(*accepted);
 }
