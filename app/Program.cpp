@@ -46,6 +46,7 @@ void FillHeadlessFacts(const Options& o) {
   p.screenWidth = 1920;
   p.screenHeight = 1080;
   p.screenDpi = 96.0f;
+  p.screenRefreshRate = 60;
   p.systemLanguage = "English";
   p.deviceModel = "Headless";
 }

@@ -62,9 +62,8 @@ void FillWindowFacts(SDL_Window* window, SDL_Renderer* renderer) {
   if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) == 0) {
     p.screenWidth = mode.w;
     p.screenHeight = mode.h;
-    if (eng::Application::targetFrameRate() < 0 && mode.refresh_rate > 0) {
-      // The display's rate is what a -1 target means; kept as -1 so the game can still read it.
-    }
+    // The game's start-up turns a target of -1 into this rate.
+    p.screenRefreshRate = mode.refresh_rate > 0 ? mode.refresh_rate : 60;
   }
   float ddpi = 0;
   if (SDL_GetDisplayDPI(display < 0 ? 0 : display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) p.screenDpi = ddpi;

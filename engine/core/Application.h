@@ -24,6 +24,7 @@ struct PlatformFacts {
   int screenWidth = 1280;                  ///< pixels
   int screenHeight = 720;                  ///< pixels
   float screenDpi = 96.0f;                 ///< dots per inch
+  int screenRefreshRate = 60;              ///< the display's refresh rate, Hz (60 when it does not say)
   std::string systemLanguage = "English";  ///< English language name; "Unknown" when unset
   std::string deviceUniqueIdentifier;      ///< random id made once per install (see docs)
   std::string machineId;                   ///< the OS's machine identity, empty if none

@@ -53,7 +53,9 @@ TEST_F(StartUp, RunsItsStepsInOrderBeforeTheFirstFrame) {
   EXPECT_FALSE(Services::SocialSdk::IsInitialized());
 
   Frames(1);
-  EXPECT_EQ(eng::Application::targetFrameRate(), init->targetFrameRate);
+  EXPECT_EQ(init->targetFrameRate, -1);
+  EXPECT_EQ(eng::Application::targetFrameRate(), eng::Application::platform().screenRefreshRate)
+      << "-1 is the display's rate";
   EXPECT_FALSE(AudioHandler::IsMusicEnabled());
   EXPECT_TRUE(AudioHandler::IsSFXEnabled());
   EXPECT_FALSE(VibrationHandler::IsVibrationEnabled());
