@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 
 namespace eng {
 
@@ -27,16 +28,28 @@ void CameraRig::Shake(float duration, float strength) {
   _shakeStrength = strength;
 }
 
+namespace {
+// The target where it is drawn this frame (smoothed between fixed steps when a renderer draws).
+Vec2 Aim(const Transform& target) {
+  const RenderSystem* render = World::Current().GetSystem<RenderSystem>();
+  return (render ? render->DrawnPosition(target) : target.position()).xy();
+}
+}  // namespace
+
 Vec2 CameraRig::DesiredPosition(const Camera& camera, Vec2 current) const {
   Vec2 want = current;
   if (Transform* t = follow.get()) {
-    Vec2 aim = t->position().xy() + offset;
+    Vec2 aim = Aim(*t) + offset;
     // Only the part of the target's move that leaves the dead zone moves the camera.
     float dx = aim.x - current.x, dy = aim.y - current.y;
-    if (dx > deadZone.x) want.x = aim.x - deadZone.x;
-    else if (dx < -deadZone.x) want.x = aim.x + deadZone.x;
-    if (dy > deadZone.y) want.y = aim.y - deadZone.y;
-    else if (dy < -deadZone.y) want.y = aim.y + deadZone.y;
+    if (dx > deadZone.x)
+      want.x = aim.x - deadZone.x;
+    else if (dx < -deadZone.x)
+      want.x = aim.x + deadZone.x;
+    if (dy > deadZone.y)
+      want.y = aim.y - deadZone.y;
+    else if (dy < -deadZone.y)
+      want.y = aim.y + deadZone.y;
   }
   if (useBounds) {
     const float halfH = camera.orthographicSize;
@@ -55,7 +68,7 @@ void CameraRig::UpdateCamera(Camera& camera, float dt) {
     Vec2 cur = pos.xy();
     if (_snap) {
       // A snap centres the target (no dead-zone slack), then bounds apply.
-      Vec2 aim = follow->position().xy() + offset;
+      Vec2 aim = Aim(*follow) + offset;
       Vec2 want = DesiredPosition(camera, aim);
       cur = want;
       _snap = false;
@@ -104,4 +117,3 @@ void CameraSystem::OnAfterUpdate() {
 }
 
 }  // namespace eng
-

@@ -186,11 +186,48 @@ void RenderSystem::RegisterDefaultCollector(Collector collector) {
 
 void RenderSystem::OnRender() { Build(); }
 
+void RenderSystem::OnFixedStep() {
+  ++_step;
+  for (const auto& go : World::Current().objects()) {
+    if (go->IsDestroyed() || !go->activeInHierarchy()) continue;
+    if (!go->GetComponent<SpriteRenderer>() && !go->GetComponent<ParticleSystem>()) continue;
+    const Transform* t = go->transform();
+    const Vec3 p = t->position();
+    auto [it, added] = _motions.try_emplace(t, Motion{p, p, _step});
+    Motion& m = it->second;
+    if (!added) {
+      // A gap (the object was inactive for a step) starts again from here.
+      m.previous = m.step + 1 == _step ? m.current : p;
+      m.current = p;
+      m.step = _step;
+    }
+  }
+  std::erase_if(_motions, [this](const auto& entry) { return entry.second.step != _step; });
+}
+
+void RenderSystem::OnObjectDestroyed(GameObject* object) { _motions.erase(object->transform()); }
+
+Vec3 RenderSystem::DrawnPosition(const Transform& t) const {
+  const Vec3 p = t.position();
+  auto it = _motions.find(&t);
+  if (it == _motions.end() || it->second.step != _step) return p;
+  const Motion& m = it->second;
+  constexpr float kMaxStep = 2.0f;  // units per step; more is a teleport, drawn as it is
+  if (!(p == m.current) || std::fabs(m.current.x - m.previous.x) > kMaxStep ||
+      std::fabs(m.current.y - m.previous.y) > kMaxStep)
+    return p;
+  const double alpha = std::clamp((Time::time() - Time::fixedTime()) / Time::fixedDeltaTime(), 0.0, 1.0);
+  return Vec3::Lerp(m.previous, m.current, static_cast<float>(alpha));
+}
+
+Vec3 DrawBuilder::DrawnPosition(const Transform& t) const { return _motion ? _motion->DrawnPosition(t) : t.position(); }
+
 void RenderSystem::Build() {
   _list.Clear();
   const Camera* cam = Camera::main();
   _list.clearColor = cam ? cam->backgroundColor : Color::Black();
   DrawBuilder builder(_list, cam, Time::time());
+  builder.SetMotion(this);
   std::uint32_t sequence = 0;
   for (Scene* scene : World::Current().loadedScenes())
     for (GameObject* root : scene->GetRootGameObjects()) Visit(root, builder, sequence);
@@ -236,7 +273,7 @@ void RenderSystem::CollectSprite(SpriteRenderer& s, DrawBuilder& b) {
   Placement2D pl = Decompose(*t);
   const float ppu = b.pixelsPerUnit();
   const float texel = ppu / ref.atlas->pixelsPerUnit;  // design pixels per page pixel at scale 1
-  Vec3 wp = t->position();
+  Vec3 wp = b.DrawnPosition(*t);
   Vec2 sp = b.ToScreen(wp.xy());
   const bool flipX = s.flipX != pl.mirrored;
   const bool flipY = s.flipY;
@@ -322,7 +359,7 @@ void RenderSystem::CollectParticles(ParticleSystem& ps, DrawBuilder& b) {
     ref = SpriteAtlases::Resolve(d->sprite);
     if (!ref) builtin = true;
   }
-  Vec2 origin = d->worldSpace ? Vec2{} : ps.transform()->position().xy();
+  Vec2 origin = d->worldSpace ? Vec2{} : b.DrawnPosition(*ps.transform()).xy();
   const float z = ps.transform()->position().z;
   const float ppu = b.pixelsPerUnit();
   for (const Particle& p : ps.particles()) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -17,6 +18,8 @@ class Component;
 class GameObject;
 class SpriteRenderer;
 class ParticleSystem;
+class RenderSystem;
+class Transform;
 
 /// Helper given to collectors while the draw list is built: the camera's view and the list.
 class DrawBuilder {
@@ -46,6 +49,10 @@ class DrawBuilder {
   /// Adds a sprite frame "atlas/frame" as a screen-space quad (UI images). False when unknown.
   bool AddScreenSprite(const std::string& sprite, Rect rectTopLeft, Color color, int sortLayer, int sortOrder,
                        std::uint64_t sourceId, bool preserveAspect = false);
+  /// Where a transform is drawn this frame: between its last two fixed-step positions when it moved
+  /// only in fixed steps (see RenderSystem), else where it is.
+  Vec3 DrawnPosition(const Transform& transform) const;
+  void SetMotion(const RenderSystem* system) { _motion = system; }
   /// Adds a 9-slice sprite stretched over a screen rectangle (UI panels, buttons).
   bool AddScreenSliced(const std::string& sprite, Rect rectTopLeft, Color color, int sortLayer, int sortOrder,
                        std::uint64_t sourceId, float borderScale = 1.0f);
@@ -60,6 +67,7 @@ class DrawBuilder {
   Vec2 _center{};
   double _time = 0;
   std::uint32_t _sequence = 0;
+  const RenderSystem* _motion = nullptr;
 };
 
 /// What a collector did with a component.
@@ -79,7 +87,17 @@ class RenderSystem : public EngineSystem {
   RenderSystem();
 
   void OnRender() override;
+  /// Records where the drawn objects are after the step (the physics step runs before).
+  void OnFixedStep() override;
+  void OnObjectDestroyed(GameObject* object) override;
   int Order() const override { return 100; }
+
+  /// Smooth motion: an object moved in fixed steps (0.02 s) is drawn between its last two step
+  /// positions, by how far the frame's time has run past the last step, so frames at any rate show it
+  /// moving on, never stepping back or standing still. An object that also moved outside the steps
+  /// (a tween, a teleport in Update) or jumped more than a few units in one step is drawn where it is.
+  /// Sprites, particles and the camera rig's target use it.
+  Vec3 DrawnPosition(const Transform& transform) const;
 
   /// Builds the list now (OnRender calls it; screenshots call it directly).
   void Build();
@@ -102,6 +120,13 @@ class RenderSystem : public EngineSystem {
 
  private:
   void Visit(GameObject* go, DrawBuilder& builder, std::uint32_t& sequence);
+
+  struct Motion {
+    Vec3 previous, current;
+    std::uint64_t step = 0;  // the fixed step that recorded `current`
+  };
+  std::unordered_map<const Transform*, Motion> _motions;
+  std::uint64_t _step = 0;
 
   DrawList _list;
   std::vector<Collector> _collectors;
