@@ -13,7 +13,7 @@
 namespace {
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& p) {
+std::string ReadLogFile(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);
   std::ostringstream ss;
   ss << f.rdbuf();
@@ -33,9 +33,9 @@ TEST(LogFile, EachRunStartsANewFileAndTheLastFourRunsAreKept) {
 
   EXPECT_EQ(tavro::app::LogFilePath(dir.string()), (dir / "logs" / "tavro.log").string());
   const fs::path logs = dir / "logs";
-  EXPECT_NE(Read(logs / "tavro.log").find("run 7\n"), std::string::npos);
+  EXPECT_NE(ReadLogFile(logs / "tavro.log").find("run 7\n"), std::string::npos);
   for (int older = 1; older <= 4; ++older) {
-    const std::string text = Read(logs / ("tavro." + std::to_string(older) + ".log"));
+    const std::string text = ReadLogFile(logs / ("tavro." + std::to_string(older) + ".log"));
     EXPECT_NE(text.find("run " + std::to_string(7 - older) + "\n"), std::string::npos) << older;
     EXPECT_EQ(text.find("run " + std::to_string(8 - older) + "\n"), std::string::npos) << older;
   }

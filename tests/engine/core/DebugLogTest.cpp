@@ -13,7 +13,7 @@
 namespace {
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& p) {
+std::string ReadCaptured(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);
   std::ostringstream ss;
   ss << f.rdbuf();
@@ -44,7 +44,7 @@ class DebugLog : public ::testing::Test {
   }
   std::string Terminal() {
     std::fflush(stderr);
-    return Read(dir / "terminal.txt");
+    return ReadCaptured(dir / "terminal.txt");
   }
   fs::path dir;
   int savedStderr = -1;
@@ -64,7 +64,7 @@ TEST_F(DebugLog, TerminalShowsWarningsAndUpFileGetsEveryLinePlain) {
       << terminal;
   EXPECT_NE(terminal.find("error: plain failure\n"), std::string::npos) << terminal;
 
-  const std::string file = Read(dir / "run.log");
+  const std::string file = ReadCaptured(dir / "run.log");
   EXPECT_NE(file.find(" info    ZFile init complete\n"), std::string::npos) << file;
   EXPECT_NE(file.find(" warning queue full: 3 dropped\n"), std::string::npos) << file;
   EXPECT_NE(file.find(" error   plain failure\n"), std::string::npos) << file;
