@@ -42,7 +42,7 @@ Outcome RunTavroCapturing(const std::string& args) {
   return out;
 }
 
-std::string Read(const fs::path& p) {
+std::string ReadText(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);
   std::ostringstream ss;
   ss << f.rdbuf();
@@ -69,9 +69,9 @@ TEST_F(Program, SameScriptAndSeedGiveByteIdenticalDumps) {
                              " --data-dir " + (dir / run).string() + " --dump " + (dir / run / "dump.json").string();
     ASSERT_EQ(RunTavro(args), 0);
   }
-  const std::string a = Read(dir / "a" / "dump.json");
+  const std::string a = ReadText(dir / "a" / "dump.json");
   ASSERT_FALSE(a.empty());
-  EXPECT_EQ(a, Read(dir / "b" / "dump.json"));
+  EXPECT_EQ(a, ReadText(dir / "b" / "dump.json"));
   EXPECT_NE(a.find("\"scene\": \"EngineTest\""), std::string::npos);
 }
 
@@ -127,7 +127,7 @@ TEST_F(Program, HelpListsFlagsLevelsAndScenesAndVersionPrintsTheVersion) {
 int StoredCoins(const fs::path& dataDir) {
   const fs::path dump = dataDir / "after.json";
   if (RunTavro("--headless --frames 2 --data-dir " + dataDir.string() + " --dump " + dump.string()) != 0) return -1;
-  const auto settings = nlohmann::json::parse(Read(dump))["settings"];
+  const auto settings = nlohmann::json::parse(ReadText(dump))["settings"];
   if (!settings.contains("prkey_highest_level_Resource")) return -1;
   return nlohmann::json::parse(settings["prkey_highest_level_Resource"].get<std::string>())["coin"].get<int>();
 }
@@ -169,7 +169,7 @@ TEST_F(Program, SigtermEndsARunAsAQuitDoesWithinASecond) {
 
   // The quit ran: the SDK wrote its pool file, the log is closed with its lines, the coins are stored.
   EXPECT_TRUE(fs::exists(fs::path(data) / "data" / "Sdk" / "Data.txt"));
-  EXPECT_NE(Read(fs::path(data) / "logs" / "tavro.log").find("ZFile init complete"), std::string::npos);
+  EXPECT_NE(ReadText(fs::path(data) / "logs" / "tavro.log").find("ZFile init complete"), std::string::npos);
   const fs::path still = dir / "still";
   ASSERT_EQ(RunTavro("--headless --level 0 --frames 60 --data-dir " + still.string()), 0);
   const int before = StoredCoins(still);
@@ -182,7 +182,7 @@ TEST_F(Program, WhatComponentsStoreWhileTheyAreDestroyedAtQuitIsCommitted) {
   // destruction of everything.
   ASSERT_EQ(RunTavro("--headless --scene EngineTest --frames 30 --data-dir " + dir.string()), 0);
   ASSERT_EQ(RunTavro("--headless --frames 2 --data-dir " + dir.string() + " --dump " + (dir / "d.json").string()), 0);
-  const auto settings = nlohmann::json::parse(Read(dir / "d.json"))["settings"];
+  const auto settings = nlohmann::json::parse(ReadText(dir / "d.json"))["settings"];
   ASSERT_TRUE(settings.contains("EngineTest.frames")) << settings.dump();
   // The first frame ran in the first scene; the test scene took over after it.
   EXPECT_EQ(settings["EngineTest.frames"], 29);
