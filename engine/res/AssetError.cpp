@@ -15,7 +15,13 @@ AssetError::AssetError(std::string file, std::string object, std::string field, 
 std::string AssetError::Format(const std::string& file, const std::string& object, const std::string& field,
                                const std::string& problem) {
   std::string out = file.empty() ? std::string("<no file>") : file;
-  if (!object.empty()) out += ": object " + object;
+  // A part that names its own kind ("tile layer 'Decor'", "tileset 'ground'", "sheet 'Skin' record 3")
+  // reads as it is; an object id or path gets the word "object" before it.
+  static const char* const kNamedKinds[] = {"layer ",       "tile layer ", "object layer ",
+                                            "group layer ", "tileset ",    "sheet "};
+  bool named = false;
+  for (const char* kind : kNamedKinds) named = named || object.rfind(kind, 0) == 0;
+  if (!object.empty()) out += (named ? ": " : ": object ") + object;
   if (!field.empty()) out += ": field '" + field + "'";
   out += ": " + problem;
   // One line: a designer greps for it, and the debug log is line based.

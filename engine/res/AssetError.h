@@ -8,8 +8,9 @@
 namespace eng {
 
 /// A malformed or unbuildable asset. `what()` is one line: "<file>: object <object>: field '<field>':
-/// <problem>" (object and field parts left out when they do not apply), so a designer can find the
-/// spot in the editor. Thrown on the main thread by loaders, Instantiate and scene builders.
+/// <problem>" (object and field parts left out when they do not apply; an object part that names its
+/// own kind, such as "tile layer 'Decor'" or "sheet 'Skin' record 3", goes without the word "object"),
+/// so a designer can find the spot in the editor. Thrown on the main thread by loaders, Instantiate and scene builders.
 class AssetError : public std::runtime_error {
  public:
   /// `object` is a hierarchy path in prefabs and scene files, or "id N" (with the name) in Tiled maps.

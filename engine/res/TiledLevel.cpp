@@ -144,6 +144,9 @@ class MapBuilder {
 
   void CheckMap(const json& map) {
     if (!map.is_object() || !map.contains("layers")) Fail("", "", "not a Tiled JSON map (no \"layers\")");
+    // A map without layers builds an empty level: legal, but almost surely not what was meant.
+    if (map["layers"].is_array() && map["layers"].empty())
+      Debug::LogWarning(_file + ": the map has no layers (nothing to draw, stand on or meet)");
     if (StringOf(map, "orientation") != "orthogonal")
       Fail("", "orientation", "expected an orthogonal map, got \"" + StringOf(map, "orientation") + "\"");
     if (map.value("infinite", false))
@@ -282,7 +285,7 @@ class MapBuilder {
   }
 
   void ReadTileLayer(const json& layer, GameObject* go, Vec2 offset, Vec2 parallax) {
-    const std::string label = "layer '" + StringOf(layer, "name") + "'";
+    const std::string label = "tile layer '" + StringOf(layer, "name") + "'";
     auto* tiles = go->AddComponent<TileLayer>();
     tiles->layerName = StringOf(layer, "name");
     tiles->width = IntOf(layer, "width", _width, label);

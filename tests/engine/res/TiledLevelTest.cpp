@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/Debug.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -159,6 +160,36 @@ TEST_F(TiledLevelTest, BadMapsNameTheFileTheObjectIdAndTheField) {
       EXPECT_NE(e.problem().find(c.problem), std::string::npos) << e.what();
     }
   }
+}
+
+TEST_F(TiledLevelTest, ATileLayerOfTheWrongLengthAndAMapWithoutLayersAreReported) {
+  const std::string dir = ::testing::TempDir();
+  // 1. A tile layer whose data is short: the error names the tile layer, not an object.
+  const std::string shortLayer = dir + "/short_layer.tmj";
+  std::ofstream(shortLayer) << R"({"orientation": "orthogonal", "infinite": false, "width": 4, "height": 4,
+    "tilewidth": 32, "tileheight": 32, "tilesets": [],
+    "layers": [{"type": "tilelayer", "name": "Decor", "width": 4, "height": 4, "data": [0, 0, 0]}]})";
+  try {
+    TiledLevel::BuildMap(shortLayer);
+    ADD_FAILURE() << "a tile layer of 3 tiles in a 4 x 4 map was accepted";
+  } catch (const AssetError& e) {
+    EXPECT_EQ(e.object(), "tile layer 'Decor'");
+    EXPECT_NE(std::string(e.what()).find(": tile layer 'Decor': field 'data': expected 16 tiles, got 3"),
+              std::string::npos)
+        << e.what();
+  }
+  // 2. A map with no layers builds, with a warning that names the file.
+  const std::string empty = dir + "/no_layers.tmj";
+  std::ofstream(empty) << R"({"orientation": "orthogonal", "infinite": false, "width": 4, "height": 4,
+    "tilewidth": 32, "tileheight": 32, "tilesets": [], "layers": []})";
+  std::vector<std::string> warnings;
+  Debug::SetSink([&](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Warning) warnings.emplace_back(line);
+  });
+  TiledLevel::BuildMap(empty);
+  Debug::SetSink(nullptr);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find(empty + ": the map has no layers"), std::string::npos) << warnings[0];
 }
 
 TEST_F(TiledLevelTest, SceneBuildersLoadLevelsMapFilesAndSceneFiles) {
