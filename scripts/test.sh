@@ -2,12 +2,17 @@
 # Installs what is missing, checks the tree (formatting, layer rules), builds everything and runs
 # every test: the release build's whole suite, then the memory-sensitive tests under ASan+UBSan and the
 # threaded ones under TSan. Ends with a summary and the time each phase took.
-# Usage: scripts/test.sh            (BUILD_ROOT=dir to build elsewhere; JOBS=n to limit parallelism)
+# Usage: scripts/test.sh            (BUILD_ROOT=dir to build elsewhere; JOBS=n to limit parallelism;
+#                                    CMAKE_ARGS="-D..." adds options to every build's configure step,
+#                                    e.g. -DTAVRO_UNITY_BUILD=OFF -DTAVRO_PRECOMPILED_HEADERS=OFF)
+# The builds need no compiler cache: unity batches and the shared precompiled headers keep a clean
+# build short (cmake/BuildSpeed.cmake). The sanitizer builds make only the programs their tests run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 build_root=${BUILD_ROOT:-$root/build}
 jobs=${JOBS:-$(nproc)}
+read -r -a cmake_args <<<"${CMAKE_ARGS:-}"
 
 scripts/install-deps.sh
 
@@ -62,21 +67,21 @@ run_check layers python3 tests/architecture/check_layers.py
 phase_done checks
 
 echo "== release build"
-cmake -S . -B "$build_root/release" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B "$build_root/release" -G Ninja -DCMAKE_BUILD_TYPE=Release "${cmake_args[@]}" >/dev/null
 cmake --build "$build_root/release" -j "$jobs"
 # The checks ran above; CTest has them too (label "checks") for a build directory of one's own.
 run_suite release "$build_root/release" -LE '^checks$'
 phase_done release
 
 echo "== Asan build (tests labelled sanitize or asan)"
-cmake -S . -B "$build_root/asan" -G Ninja -DCMAKE_BUILD_TYPE=Asan -DTAVRO_BUILD_BENCHMARKS=OFF >/dev/null
+cmake -S . -B "$build_root/asan" -G Ninja -DCMAKE_BUILD_TYPE=Asan -DTAVRO_BUILD_BENCHMARKS=OFF "${cmake_args[@]}" >/dev/null
 cmake --build "$build_root/asan" -j "$jobs" --target asan_tests
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
   run_suite asan "$build_root/asan" -L '^(sanitize|asan)$'
 phase_done asan
 
 echo "== Tsan build (tests labelled sanitize)"
-cmake -S . -B "$build_root/tsan" -G Ninja -DCMAKE_BUILD_TYPE=Tsan -DTAVRO_BUILD_BENCHMARKS=OFF >/dev/null
+cmake -S . -B "$build_root/tsan" -G Ninja -DCMAKE_BUILD_TYPE=Tsan -DTAVRO_BUILD_BENCHMARKS=OFF "${cmake_args[@]}" >/dev/null
 cmake --build "$build_root/tsan" -j "$jobs" --target tsan_tests
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" run_suite tsan "$build_root/tsan" -L '^sanitize$'
 phase_done tsan
