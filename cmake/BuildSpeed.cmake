@@ -21,6 +21,13 @@ set(tavro_pch_headers
   <string> <string_view> <thread> <unordered_map> <unordered_set> <utility> <variant> <vector>
   <nlohmann/json.hpp>)
 
+if(TAVRO_PRECOMPILED_HEADERS AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "(^|/)ccache$")
+  # ccache passes over every compile that reads a precompiled header unless told that the header's
+  # macros and times may differ (its documented settings for precompiled headers).
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
+
 if(TAVRO_PRECOMPILED_HEADERS)
   # The donors: each compiles one empty file with the project's warnings, language and build type,
   # so that the header it precompiles is valid for every target that reuses it.
