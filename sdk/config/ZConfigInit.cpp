@@ -2,6 +2,7 @@
 #include "sdk/config/ZConfigInit.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Debug.h"
 #include "sdk/config/ConfigRequest.h"
 #include "sdk/config/ZConfigCore.h"
 #include "sdk/config/ZConfigEndpoint.h"
@@ -49,6 +50,12 @@ void ZConfigInit::UpdateFromWeb() {
       if (event.count() > 0) event.Invoke(nullptr, EventArgs::Empty);
     });
     raise->Schedule();
+  } catch (const EndpointError& e) {
+    // No gateway is the documented offline set-up (a headless run, a player's first start without
+    // a network setting): the stored config is used. Noted in the log, not raised as an error.
+    eng::Debug::Log(std::string("ZConfigInit: ") + e.what() + "; the stored config is used");
+    std::lock_guard lock(ZorvinConfig::Locker());
+    ZorvinConfig::SetUpdateFromNet(ExecState::Failed);
   } catch (...) {
     CoreLogger::Instance().Error(std::current_exception());
     std::lock_guard lock(ZorvinConfig::Locker());

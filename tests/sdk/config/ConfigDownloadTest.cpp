@@ -189,7 +189,8 @@ TEST_F(ConfigDownloadTest, NoGatewayOrAClosedPortFailsWithoutTouchingTheStoredCo
   ZConfigEndpoint::Reset();
   ZConfigInit::UpdateFromWeb();
   EXPECT_EQ(ZorvinConfig::UpdateFromNet(), ExecState::Failed);
-  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "no config gateway address is set")) << log.All();
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Info, "no config gateway address is set")) << log.All();
+  EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "no config gateway")) << "the offline set-up is not an error";
 
   std::string closed;
   {

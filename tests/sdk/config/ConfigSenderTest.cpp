@@ -75,7 +75,8 @@ TEST_F(ConfigSender, WithoutAGatewayNothingIsSentAndTheStoredConfigStays) {
   ZConfigInit::UpdateFromWeb();
   EXPECT_EQ(ZorvinConfig::UpdateFromNet(), ExecState::Failed);
   EXPECT_EQ(fake->SentCount(), 1u) << "the none sender sends nothing";
-  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "no config gateway address is set")) << log.All();
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Info, "no config gateway address is set")) << log.All();
+  EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "no config gateway")) << "the offline set-up is not an error";
   EXPECT_EQ(ZConfigRepo::Response(), stored);
   EXPECT_EQ(ZDataPool::Instance().GetOrDefault<ConfigResponse>(ZConfigRepo::kPoolKey, {}), stored);
 }
