@@ -8,9 +8,6 @@
 //   BM_BuildDrawListSmoothed: building the draw list when all of them moved in the last step.
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
-
-#include "app/sdl/Letterbox.h"
 #include "app/sdl/Screenshot.h"
 #include "app/sdl/SdlRenderer.h"
 #include "engine/core/GameObject.h"
@@ -42,26 +39,22 @@ void BM_ScaledCopies(benchmark::State& state) {
     state.SkipWithError("no atlases: build the assets_art target");
     return;
   }
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGB888);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  {
-    Tavro::Desktop::SdlRenderer draw(renderer);
-    draw.SetVisibleStretch(state.range(0) != 0);
-    const Tavro::Desktop::Letterbox box = Tavro::Desktop::Letterbox::Fit(1280, 720, 1280, 720);
-    eng::DrawList list;
-    list.items.push_back(Quad(-1024, -576, 6400, 1296, 16, 200));
-    list.items.push_back(Quad(-44, 168, 1920, 520, 1920, 520));
-    list.items.push_back(Quad(-295, 640, 1920, 80, 1920, 80));
-    for (float x : {60.0f, 220.0f, 937.0f, 1087.0f}) list.items.push_back(Quad(x, 527, 133, 133, 192, 192, 0.85f));
-    int frame = 0;
-    for (auto _ : state) {
-      list.items[0].position.x = -1024.0f - static_cast<float>(frame++ % 64);  // the camera moves on
-      draw.Draw(list, box);
-    }
+  Tavro::Desktop::OffscreenFrame frame(1280, 720, true);
+  if (!frame.ok()) {
+    state.SkipWithError("no software renderer");
+    return;
   }
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(surface);
+  frame.renderer().SetVisibleStretch(state.range(0) != 0);
+  eng::DrawList list;
+  list.items.push_back(Quad(-1024, -576, 6400, 1296, 16, 200));
+  list.items.push_back(Quad(-44, 168, 1920, 520, 1920, 520));
+  list.items.push_back(Quad(-295, 640, 1920, 80, 1920, 80));
+  for (float x : {60.0f, 220.0f, 937.0f, 1087.0f}) list.items.push_back(Quad(x, 527, 133, 133, 192, 192, 0.85f));
+  int n = 0;
+  for (auto _ : state) {
+    list.items[0].position.x = -1024.0f - static_cast<float>(n++ % 64);  // the camera moves on
+    frame.Draw(list);
+  }
 }
 BENCHMARK(BM_ScaledCopies)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

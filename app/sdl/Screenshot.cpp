@@ -17,7 +17,8 @@ void EnsureAtlasesLoaded() {
   if (!eng::SpriteAtlases::Names().empty()) return;
   try {
     int n = eng::SpriteAtlases::LoadDefault();
-    if (n == 0) eng::Debug::LogWarning("no atlases in " + eng::SpriteAtlases::DefaultDirectory() + "; sprites are not drawn");
+    if (n == 0)
+      eng::Debug::LogWarning("no atlases in " + eng::SpriteAtlases::DefaultDirectory() + "; sprites are not drawn");
   } catch (const eng::AtlasError& e) {
     eng::Debug::LogError(e.what());
   }
@@ -48,6 +49,28 @@ bool RenderToPixels(const eng::DrawList& list, int width, int height, std::vecto
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
   return ok;
+}
+
+OffscreenFrame::OffscreenFrame(int width, int height, bool linearFiltering) : _width(width), _height(height) {
+  // Textures take the filtering in force when they are made.
+  if (linearFiltering) SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  _surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+  if (_surface) _renderer = SDL_CreateSoftwareRenderer(_surface);
+  if (!_renderer) {
+    eng::Debug::LogError(std::string("offscreen frame: ") + SDL_GetError());
+    return;
+  }
+  _draw = std::make_unique<SdlRenderer>(_renderer);
+}
+
+OffscreenFrame::~OffscreenFrame() {
+  _draw.reset();
+  if (_renderer) SDL_DestroyRenderer(_renderer);
+  if (_surface) SDL_FreeSurface(_surface);
+}
+
+void OffscreenFrame::Draw(const eng::DrawList& list) {
+  _draw->Draw(list, Letterbox::Fit(_width, _height, list.designWidth, list.designHeight));
 }
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgb) {
