@@ -41,13 +41,18 @@ void RealSeconds::await_suspend(Routine::Handle h) const {
   RoutineParking::Park(h, WaitKind::RealSeconds, RoutineParking::Clock().unscaledTime + seconds);
 }
 void NextFixedStep::await_suspend(Routine::Handle h) const { RoutineParking::Park(h, WaitKind::FixedStep, 0); }
-void Until::await_suspend(Routine::Handle h) const { RoutineParking::Park(h, WaitKind::Until, 0, condition); }
+std::function<bool()> Until::Keep() const {
+  std::function<bool()> kept = _copy(Target());
+  if (!_negate) return kept;
+  return [c = std::move(kept)] { return !c(); };
+}
+void Until::await_suspend(Routine::Handle h) const { RoutineParking::Park(h, WaitKind::Until, 0, Keep()); }
 
 bool RoutineHandle::running() const { return _task && !_task->finished && !_task->stopRequested; }
 
 bool RoutineHandle::Awaiter::await_ready() const noexcept { return !task || task->finished || task->stopRequested; }
 void RoutineHandle::Awaiter::await_suspend(Routine::Handle h) const {
-  std::weak_ptr<RoutineTask> weak = task;
+  std::weak_ptr<RoutineTask> weak = task->weak_from_this();
   RoutineParking::Park(h, WaitKind::Until, 0, [weak] {
     auto t = weak.lock();
     return !t || t->finished || t->stopRequested;

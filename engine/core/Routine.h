@@ -3,9 +3,12 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <utility>
 
 namespace eng {
@@ -105,15 +108,67 @@ struct NextFixedStep {
   void await_resume() const noexcept {}
 };
 /// Continues at once when the condition already holds, else checks it in every routine phase.
-struct Until {
-  std::function<bool()> condition;
-  bool await_ready() const { return condition(); }
+///
+/// Trivially destructible on purpose: g++ 12 destroys some temporaries of a co_await expression twice
+/// (a brace-initialised awaiter, a conditional's operands), so no wait may own anything. The condition
+/// is either a lambda given in place, which must itself be trivially copyable and destructible
+/// (captures by reference, `this`, numbers and pointers; the compiler rejects anything else), or a
+/// named callable (a lambda variable, a `std::function` member), which is referred to and copied into
+/// the routine when it parks. See docs/engine.md, "Routines".
+class Until {
+ public:
+  template <class F>
+  requires(!std::is_same_v<std::remove_cvref_t<F>, Until> && std::is_invocable_r_v<bool, std::remove_cvref_t<F>&>)
+      Until(F&& condition) {  // NOLINT(google-explicit-constructor): `co_await eng::Until{...}`
+    Bind(std::forward<F>(condition));
+  }
+
+  bool await_ready() const { return _call(Target()) != _negate; }
   void await_suspend(Routine::Handle h) const;
   void await_resume() const noexcept {}
+
+ private:
+  friend struct RoutineParking;
+  template <class F>
+  friend Until While(F&& condition);
+
+  static constexpr std::size_t kInlineBytes = 96;
+
+  template <class F>
+  void Bind(F&& condition) {
+    using D = std::remove_cvref_t<F>;
+    if constexpr (std::is_lvalue_reference_v<F>) {
+      static_assert(std::is_copy_constructible_v<D>, "eng::Until: a named condition must be copyable");
+      _ref = std::addressof(condition);
+    } else {
+      static_assert(std::is_trivially_copyable_v<D> && std::is_trivially_destructible_v<D>,
+                    "eng::Until/While: a condition written in place may capture only by reference, `this`, "
+                    "numbers and pointers (g++ 12 destroys other captures of a co_await expression twice); "
+                    "name it first (`auto ready = [s] {...}; co_await eng::Until{ready};`)");
+      static_assert(sizeof(D) <= kInlineBytes && alignof(D) <= alignof(std::max_align_t),
+                    "eng::Until/While: too many captures for a condition written in place; name it first");
+      ::new (static_cast<void*>(_inline)) D(std::move(condition));
+    }
+    _call = [](void* c) { return static_cast<bool>((*static_cast<D*>(c))()); };
+    _copy = [](void* c) { return std::function<bool()>(*static_cast<D*>(c)); };
+  }
+  void* Target() const { return _ref ? _ref : static_cast<void*>(_inline); }
+  /// The condition as the routine keeps it while parked (negated for While).
+  std::function<bool()> Keep() const;
+
+  alignas(std::max_align_t) mutable unsigned char _inline[kInlineBytes];
+  void* _ref = nullptr;
+  bool (*_call)(void*) = nullptr;
+  std::function<bool()> (*_copy)(void*) = nullptr;
+  bool _negate = false;
 };
-/// Waits while the condition holds (the inverse of Until).
-inline Until While(std::function<bool()> condition) {
-  return Until{[c = std::move(condition)] { return !c(); }};
+
+/// Waits while the condition holds (the inverse of Until); takes its condition as Until does.
+template <class F>
+Until While(F&& condition) {
+  Until u{std::forward<F>(condition)};
+  u._negate = true;
+  return u;
 }
 
 /// A started routine. Copyable; awaiting it waits until the routine ends (or is stopped).
@@ -127,27 +182,29 @@ class RoutineHandle {
   explicit operator bool() const { return static_cast<bool>(_task); }
   const std::shared_ptr<RoutineTask>& task() const { return _task; }
 
+  /// Trivially destructible like every wait (see Until): the handle being awaited keeps the task alive
+  /// until the routine parks, and the parked routine watches it through a weak reference.
   struct Awaiter {
-    std::shared_ptr<RoutineTask> task;
+    RoutineTask* task = nullptr;
     bool await_ready() const noexcept;
     void await_suspend(Routine::Handle h) const;
     void await_resume() const noexcept {}
   };
-  Awaiter operator co_await() const { return Awaiter{_task}; }
+  Awaiter operator co_await() const { return Awaiter{_task.get()}; }
 
  private:
   std::shared_ptr<RoutineTask> _task;
 };
 
 /// The runner's record of one started routine (internal; exposed for the World).
-struct RoutineTask {
+struct RoutineTask : std::enable_shared_from_this<RoutineTask> {
   Component* owner = nullptr;
   std::weak_ptr<void> ownerToken;
   Routine root;
   std::coroutine_handle<> leaf;
   WaitKind wait = WaitKind::None;
-  double target = 0;               // time for GameSeconds / RealSeconds
-  unsigned long long frame = 0;    // frame count at the wait, for NextFrame
+  double target = 0;             // time for GameSeconds / RealSeconds
+  unsigned long long frame = 0;  // frame count at the wait, for NextFrame
   unsigned long long fixedStep = 0;
   std::function<bool()> condition;
   bool finished = false;

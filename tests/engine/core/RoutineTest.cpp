@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Core.h"
@@ -169,6 +171,100 @@ TEST_F(Routines, AnExceptionEndsTheRoutineWithALogLine) {
   EXPECT_FALSE(h.running());
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("inside routine"), std::string::npos);
+}
+
+// g++ 12 destroys some temporaries of a co_await expression twice (a brace-initialised awaiter with a
+// destructor, the operand of a conditional). The waits are trivially destructible so that the natural
+// forms below are safe; each form runs to its end and frees exactly what it made under ASan.
+struct ConditionForms : eng::Component {
+  std::vector<std::string> log;
+  int a = 0, b = 0, c = 0;
+  bool open = false;
+  std::function<bool()> stored;
+
+  eng::Routine ByReferenceInALoopAndAnIf() {
+    std::string label = "a label long enough to live on the heap, not in the string itself";
+    int round = 0;
+    for (int i = 0; i < 3; ++i) {
+      // Captures five references: too big for std::function's inline buffer, so a second
+      // destruction of a function-holding awaiter would free the same block twice.
+      co_await eng::Until{[&] { return a + c + round > i && !label.empty() && open; }};
+      if (i % 2 == 0) co_await eng::While([&] { return b <= i && !label.empty(); });
+      ++round;
+      log.push_back(label.substr(0, 1) + std::to_string(i));
+    }
+  }
+  eng::Routine ByThisReadyAtOnce() {
+    co_await eng::Until{[this] { return true; }};
+    log.push_back("ready");
+    co_await eng::Until{[this] { return open; }};
+    log.push_back("open");
+  }
+  eng::Routine NamedConditionWithAString() {
+    std::string word = "a heap-sized string captured by value in the condition";
+    auto said = [word, this] { return open && word.size() > 10; };
+    co_await eng::Until{said};
+    auto notYet = [word, this] { return !open || word.empty(); };
+    co_await eng::While(notYet);
+    log.push_back("named " + word.substr(0, 1));
+  }
+  eng::Routine StoredFunction() {
+    stored = [text = std::string(64, 'x'), this] { return open && text.size() == 64; };
+    co_await eng::Until{stored};
+    stored = nullptr;  // the parked copy belongs to the routine
+    log.push_back("stored");
+  }
+  eng::Routine InAConditional(bool game) {
+    co_await (game ? eng::Until{[this] { return open; }} : eng::Until{[this] { return a > 0; }});
+    log.push_back(game ? "game" : "a");
+  }
+};
+
+static_assert(std::is_trivially_destructible_v<eng::Until>);
+static_assert(std::is_trivially_destructible_v<eng::RoutineHandle::Awaiter>);
+
+TEST_F(Routines, ConditionsWithReferenceAndNamedValueCapturesRunToTheirEnd) {
+  auto* f = eng::GameObject::Create("forms")->AddComponent<ConditionForms>();
+  world.Tick();
+  std::vector<eng::RoutineHandle> handles{
+      f->StartCoroutine(f->ByReferenceInALoopAndAnIf()), f->StartCoroutine(f->ByThisReadyAtOnce()),
+      f->StartCoroutine(f->NamedConditionWithAString()), f->StartCoroutine(f->StoredFunction()),
+      f->StartCoroutine(f->InAConditional(true)),        f->StartCoroutine(f->InAConditional(false))};
+  EXPECT_EQ(f->log, (std::vector<std::string>{"ready"}));
+  for (int i = 0; i < 3; ++i) world.Tick();
+  EXPECT_EQ(f->log, (std::vector<std::string>{"ready"}));
+  f->open = true;
+  for (int i = 0; i < 4; ++i) {
+    ++f->a;
+    ++f->b;
+    world.Tick();
+  }
+  // The loop goes through i = 0 and 1 the frame `open` holds, then waits two frames for b at i = 2.
+  EXPECT_EQ(f->log, (std::vector<std::string>{"ready", "a0", "a1", "open", "named a", "stored", "game", "a", "a2"}));
+  for (auto& h : handles) EXPECT_FALSE(h.running());
+}
+
+TEST_F(Routines, AwaitingAHandleJustStartedOrAlreadyEndedIsSafe) {
+  struct Chain : eng::Component {
+    int ends = 0;
+    eng::Routine Step(int frames) {
+      for (int i = 0; i < frames; ++i) co_await eng::NextFrame{};
+      ++ends;
+    }
+    eng::Routine Run() {
+      co_await StartCoroutine(Step(2));  // a temporary handle
+      eng::RoutineHandle done = StartCoroutine(Step(0));
+      co_await done;  // ended before the wait
+      co_await StartCoroutine(Step(1));
+      ++ends;
+    }
+  };
+  auto* c = eng::GameObject::Create("chain")->AddComponent<Chain>();
+  world.Tick();
+  auto h = c->StartCoroutine(c->Run());
+  for (int i = 0; i < 8; ++i) world.Tick();
+  EXPECT_FALSE(h.running());
+  EXPECT_EQ(c->ends, 4);
 }
 
 }  // namespace
