@@ -45,7 +45,9 @@ std::vector<unsigned char> Render(const eng::DrawList& list, int w, int h, bool 
     eng::DrawList empty;
     r.Draw(empty, box);
     r.Draw(empty, box);
-    if (kept) EXPECT_EQ(r.keptStretches(), 0u) << "stretches no longer drawn are dropped";
+    if (kept) {
+      EXPECT_EQ(r.keptStretches(), 0u) << "stretches no longer drawn are dropped";
+    }
   }
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);

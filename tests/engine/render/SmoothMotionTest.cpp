@@ -36,7 +36,9 @@ TEST_F(SmoothMotion, ARunnerDrawnAtSixtyFramesASecondMovesOnEveryFrame) {
   for (int frame = 0; frame < 120; ++frame) {
     world.Tick();
     const float x = DrawnX(render->drawList(), sprite->GetInstanceID());
-    if (frame > 0) EXPECT_GT(x, last) << "frame " << frame;
+    if (frame > 0) {
+      EXPECT_GT(x, last) << "frame " << frame;
+    }
     last = x;
   }
   // Drawn at most one step behind where the runner is.
