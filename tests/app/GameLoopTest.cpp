@@ -1,0 +1,226 @@
+// The whole game loop played headless from docs/samples/GameLoop.input: consent, menu, level map,
+// level 0 with a death and a revive by a rewarded video, the finish with doubled coins, level 1,
+// pause and home. Checks the run's dump (scenes, panels, stored results, coins, ads), that a second
+// run gives the same dump, and the SDK's messages at the local collector.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// A collector child process on a free loopback port.
+class Collector {
+ public:
+  explicit Collector(const fs::path& db) {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    _pid = fork();
+    if (_pid == 0) {
+      dup2(fds[1], STDOUT_FILENO);
+      dup2(fds[1], STDERR_FILENO);
+      close(fds[0]);
+      execl(COLLECTOR_BINARY, COLLECTOR_BINARY, "serve", "--port", "0", "--db", db.c_str(), nullptr);
+      _exit(127);
+    }
+    close(fds[1]);
+    FILE* out = fdopen(fds[0], "r");
+    std::array<char, 512> line{};
+    if (out && fgets(line.data(), line.size(), out)) {
+      std::smatch m;
+      std::string text(line.data());
+      if (std::regex_search(text, m, std::regex(R"(http://127\.0\.0\.1:(\d+))")))
+        url = "http://127.0.0.1:" + m[1].str();
+    }
+    _out = out;
+  }
+  ~Collector() {
+    if (_pid > 0) {
+      kill(_pid, SIGTERM);
+      waitpid(_pid, nullptr, 0);
+    }
+    if (_out) fclose(_out);
+  }
+  std::string url;
+
+ private:
+  pid_t _pid = -1;
+  FILE* _out = nullptr;
+};
+
+std::string Capture(const std::string& cmd) {
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    std::array<char, 4096> buf{};
+    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+    pclose(p);
+  }
+  return out;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The ad stand-in fills every request quickly, with short videos, so the script's clicks on the
+// overlay land at known times.
+constexpr const char* kServicesJson = R"({
+  "ads": {
+    "seed": 7,
+    "rewarded": {"fill_rate": 1, "failure_rate": 0, "load_delay": 0.5, "video_length": 2},
+    "interstitial": {"fill_rate": 1, "failure_rate": 0, "load_delay": 0.5, "video_length": 2, "close_after": 1},
+    "banner": {"fill_rate": 1, "failure_rate": 0, "load_delay": 0.5}
+  },
+  "consent": {"required": true, "update_delay": 0.25}
+})";
+
+class GameLoop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("tavro-loop-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  fs::path DataDir(const std::string& name) {
+    const fs::path data = dir / name;
+    fs::create_directories(data);
+    std::ofstream(data / "services.json") << kServicesJson;
+    return data;
+  }
+
+  // One run of the program; returns its exit code.
+  int Run(const fs::path& data, const std::string& args) {
+    const std::string cmd = std::string("env -u TAVRO_SERVICES_JSON -u TAVRO_CONFIG_URL -u TAVRO_ANALYTICS_URL ") +
+                            TAVRO_BINARY + " --headless --seed 1 --data-dir " + data.string() + " " + args + " >" +
+                            (data / "run.log").string() + " 2>&1";
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::string Loop(const fs::path& dump, const std::string& extra = "") {
+    return std::string("--input ") + TAVRO_SOURCE_DIR + "/docs/samples/GameLoop.input --dump " + dump.string() + " " +
+           extra;
+  }
+
+  fs::path dir;
+};
+
+int Count(const json& events, const std::string& name) {
+  int n = 0;
+  for (const auto& e : events) n += e.at("name") == name;
+  return n;
+}
+
+TEST_F(GameLoop, TheSampleLoopStoresItsResultsAndReplaysToOneDump) {
+  const fs::path a = DataDir("a"), b = DataDir("b");
+  ASSERT_EQ(Run(a, Loop(dir / "a.json")), 0) << ReadFile(a / "run.log");
+  ASSERT_EQ(Run(b, Loop(dir / "b.json")), 0) << ReadFile(b / "run.log");
+  const std::string dumpA = ReadFile(dir / "a.json");
+  EXPECT_EQ(dumpA, ReadFile(dir / "b.json")) << "two runs of the loop with one seed gave different dumps";
+  const json d = json::parse(dumpA);
+
+  // Home from level 1's pause panel: the menu with the level map open, the game running, no ad left.
+  EXPECT_EQ(d.at("scene"), "Menu");
+  EXPECT_EQ(d.at("ui").at("panels"), json::array({"LevelSelectMapPanel"}));
+  EXPECT_EQ(d.at("ui").at("timeScale"), 1.0);
+  EXPECT_TRUE(d.at("ads").at("mediationStarted"));
+  EXPECT_TRUE(d.at("ads").at("showing").is_null());
+  EXPECT_TRUE(d.at("ads").at("mediation").at("showing").is_null());
+  // The consent dialog's answer is stored.
+  EXPECT_EQ(d.at("settings").at("services_consent_answer"), "consent");
+
+  // One death, one finish.
+  const json& events = d.at("events");
+  EXPECT_EQ(Count(events, "PlayerController.OnPlayerDead"), 1);
+  EXPECT_EQ(Count(events, "PlayerController.OnFinishGame"), 1);
+
+  // Stored results: level 0's best points and stars, the level reached, the coins: 100 to start,
+  // 19 picked up in level 0 and 19 more for the doubling ad.
+  const json level0 = json::parse(d.at("settings").at("prkey_highest_level_Level0").get<std::string>());
+  EXPECT_EQ(level0.at("point"), 600);
+  EXPECT_EQ(level0.at("numberOfStarsGot"), 0);
+  const json resource = json::parse(d.at("settings").at("prkey_highest_level_Resource").get<std::string>());
+  EXPECT_EQ(resource.at("coin"), 100 + 19 + 19);
+  EXPECT_EQ(resource.at("currentLevel"), 1);
+  EXPECT_EQ(d.at("gameData").at("highestLevel"), 1);
+  EXPECT_EQ(d.at("gameData").at("coin"), 138);
+
+  // Every shown ad paid out impression revenue to the analytics and attribution writers.
+  const std::string analytics = ReadFile(a / "services" / "analytics.jsonl");
+  EXPECT_NE(analytics.find("\"ad_format\":\"rewarded_video\""), std::string::npos) << analytics;
+  EXPECT_NE(analytics.find("\"ad_format\":\"interstitial\""), std::string::npos) << analytics;
+}
+
+TEST_F(GameLoop, TheSdkReportsTheLoopsScenesLevelsFunnelAndAdsToTheCollector) {
+  const fs::path data = DataDir("c");
+  std::vector<json> messages;
+  {
+    Collector collector(dir / "collector.db");
+    ASSERT_FALSE(collector.url.empty()) << "the collector did not start";
+    ASSERT_EQ(Run(data, Loop(dir / "c.json", "--analytics-url " + collector.url)), 0) << ReadFile(data / "run.log");
+    // What the quit kept for the next start goes out with that start's first flush.
+    ASSERT_EQ(Run(data, "--scene EngineTest --seconds 20 --analytics-url " + collector.url), 0)
+        << ReadFile(data / "run.log");
+  }
+  std::istringstream lines(
+      Capture(std::string(COLLECTOR_BINARY) + " export --jsonl --db " + (dir / "collector.db").string()));
+  // Delivery is at least once: a message that went out while the quit stored it comes again.
+  std::set<std::string> seen;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty()) continue;
+    json m = json::parse(line);
+    const json& f = m.at("data");
+    if (seen.insert(m.value("event", "") + "/" + f.value("sessionUid", "") + "/" + f.at("apiId").dump()).second)
+      messages.push_back(std::move(m));
+  }
+  ASSERT_FALSE(messages.empty());
+
+  std::vector<std::string> flows, ads, levels, funnel;
+  for (const json& m : messages) {
+    const std::string event = m.at("event");
+    const json& f = m.at("data");
+    if (event == "z_sdk_flow_data") {
+      flows.push_back(f.value("aFrom", "") + ">" + f.value("aTo", ""));
+    } else if (event == "z_sdk_ads_data") {
+      ads.push_back(std::to_string(f.at("type$").get<int>()) + ":" + f.at("adWhere$").get<std::string>());
+    } else if (event == "z_sdk_level_data") {
+      levels.push_back(std::to_string(f.at("currentLevel$").get<int>()) + ":" +
+                       std::to_string(f.at("status$").get<int>()));
+    } else if (event == "z_sdk_funnel_data") {
+      funnel.push_back(f.at("funnelName$").get<std::string>() + ":" + f.at("action").get<std::string>());
+    }
+  }
+  // Scenes as the flow steps name them (a level is "PlayLevel"): menu to level 0, the next level by
+  // "LoadingLevel", home by "Loading" to the menu.
+  for (const char* step :
+       {"GameStart>PlayLevel", "PlayLevel>LoadingLevel", "LoadingLevel>PlayLevel", "PlayLevel>Loading", "Loading>Menu"})
+    EXPECT_NE(std::find(flows.begin(), flows.end(), step), flows.end()) << step;
+  // Rewarded (2): the revive and the doubled coins; interstitial (1): leaving by next and by home.
+  EXPECT_EQ(ads, (std::vector<std::string>{"2:WatchReward", "2:Adsx2Coin", "1:Finish", "1:Pause"}));
+  // Level 1 (0 + 1) passed, level 2 left by home (a fail); one funnel step for the pass.
+  EXPECT_EQ(levels, (std::vector<std::string>{"1:1", "2:0"}));
+  EXPECT_EQ(funnel, (std::vector<std::string>{"LevelFunnel:PassLevel1"}));
+}
+
+}  // namespace
