@@ -12,6 +12,7 @@ packages=(
   libcpp-httplib-dev libconcurrentqueue-dev libstb-dev
   librsvg2-dev
   fonts-dejavu-core
+  fonts-comfortaa
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format-14 python3
   xvfb xauth openssl

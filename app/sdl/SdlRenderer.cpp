@@ -40,8 +40,8 @@ struct Line {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontDir)
-    : _renderer(renderer), _fontDir(std::move(fontDir)) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontDir, FontFaces faces)
+    : _renderer(renderer), _fontDir(std::move(fontDir)), _faces(std::move(faces)) {
   SDL_RendererInfo info{};
   _software = SDL_GetRendererInfo(renderer, &info) == 0 && std::string_view(info.name) == "software";
   if (!TTF_WasInit() && TTF_Init() != 0) {
@@ -183,11 +183,27 @@ SDL_Texture* SdlRenderer::BuiltinTexture(const std::string& name) {
   return tex;
 }
 
-TTF_Font* SdlRenderer::Font(int pixelSize, bool bold) {
+const std::string& SdlRenderer::FaceFile(const std::string& face, bool bold) {
+  auto key = std::make_pair(face, bold);
+  if (auto it = _faceFiles.find(key); it != _faceFiles.end()) return it->second;
+  std::string file;
+  const std::string name = NormaliseFaceName(face);
+  if (!name.empty() && name != "dejavusans" && name != "dejavusansbold") {
+    if (bold) file = _faces.Find(face + "-Bold");
+    if (file.empty()) file = _faces.Find(face);
+    if (file.empty() && !_faceFiles.count({face, !bold}))
+      eng::Debug::LogWarning("font face \"" + face + "\" is not installed (looked in " + _faces.FolderList() +
+                             "); its text is drawn in DejaVu Sans");
+  }
+  if (file.empty())
+    file = _fontDir + (bold || name == "dejavusansbold" ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
+  return _faceFiles[key] = file;
+}
+
+TTF_Font* SdlRenderer::Font(const std::string& file, int pixelSize) {
   pixelSize = std::clamp(pixelSize, 4, 400);
-  auto key = std::make_pair(pixelSize, bold);
+  auto key = std::make_pair(file, pixelSize);
   if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
-  std::string file = _fontDir + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
   TTF_Font* f = _fontsOk ? TTF_OpenFont(file.c_str(), pixelSize) : nullptr;
   if (!f && !_warnedFonts) {
     eng::Debug::LogError("font " + file + " could not be opened (" + TTF_GetError() + "); text is not drawn");
@@ -197,14 +213,14 @@ TTF_Font* SdlRenderer::Font(int pixelSize, bool bold) {
   return f;
 }
 
-const SdlRenderer::TextTexture* SdlRenderer::RunTexture(const std::string& text, int pixelSize, bool bold,
-                                                        int outline) {
-  std::string key = std::to_string(pixelSize) + (bold ? "b" : "r") + std::to_string(outline) + "|" + text;
+const SdlRenderer::TextTexture* SdlRenderer::RunTexture(const std::string& file, const std::string& text,
+                                                        int pixelSize, int outline) {
+  std::string key = file + "|" + std::to_string(pixelSize) + "|" + std::to_string(outline) + "|" + text;
   if (auto it = _texts.find(key); it != _texts.end()) {
     it->second.lastUse = _frame;
     return &it->second;
   }
-  TTF_Font* f = Font(pixelSize, bold);
+  TTF_Font* f = Font(file, pixelSize);
   if (!f) return nullptr;
   TTF_SetFontOutline(f, outline);
   // White glyphs, tinted per draw, so one texture serves every colour.
@@ -403,7 +419,7 @@ void SdlRenderer::DrawText(const eng::DrawItem& it, const eng::TextBlock& block,
       push(std::move(p));
       continue;
     }
-    TTF_Font* f = Font(px(run), run.bold);
+    TTF_Font* f = Font(FaceFile(block.font, run.bold), px(run));
     if (!f) return;
     const float lineH = static_cast<float>(TTF_FontLineSkip(f)) / scale;
     // Words keep their trailing space so that wrapping happens between words.
@@ -452,8 +468,19 @@ void SdlRenderer::DrawText(const eng::DrawItem& it, const eng::TextBlock& block,
         while (!text.empty() && text.back() == ' ') text.pop_back();
         if (!text.empty()) {
           const int size = px(*p.run);
+          const std::string& file = FaceFile(block.font, p.run->bold);
+          if (block.shadow.a > 0)
+            if (const TextTexture* s = RunTexture(file, text, size, outlinePx)) {
+              // The shadow is the whole outlined shape, moved by the offset.
+              Modulate(s->texture, {block.shadow.r, block.shadow.g, block.shadow.b, block.shadow.a * it.color.a},
+                       eng::BlendMode::Alpha);
+              SDL_FRect dst{box.x + (x + block.shadowOffset.x) * scale - static_cast<float>(outlinePx),
+                            box.y + (top + block.shadowOffset.y) * scale - static_cast<float>(outlinePx),
+                            static_cast<float>(s->w), static_cast<float>(s->h)};
+              SDL_RenderCopyF(_renderer, s->texture, nullptr, &dst);
+            }
           if (outlinePx > 0)
-            if (const TextTexture* o = RunTexture(text, size, p.run->bold, outlinePx)) {
+            if (const TextTexture* o = RunTexture(file, text, size, outlinePx)) {
               Modulate(o->texture, {block.outline.r, block.outline.g, block.outline.b, block.outline.a * it.color.a},
                        eng::BlendMode::Alpha);
               SDL_FRect dst{box.x + x * scale - static_cast<float>(outlinePx),
@@ -461,7 +488,7 @@ void SdlRenderer::DrawText(const eng::DrawItem& it, const eng::TextBlock& block,
                             static_cast<float>(o->h)};
               SDL_RenderCopyF(_renderer, o->texture, nullptr, &dst);
             }
-          if (const TextTexture* t = RunTexture(text, size, p.run->bold, 0)) {
+          if (const TextTexture* t = RunTexture(file, text, size, 0)) {
             Modulate(t->texture, Times(p.run->color, it.color), eng::BlendMode::Alpha);
             SDL_FRect dst{box.x + x * scale, box.y + top * scale, static_cast<float>(t->w), static_cast<float>(t->h)};
             SDL_RenderCopyF(_renderer, t->texture, nullptr, &dst);

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/sdl/FontFaces.h"
 #include "app/sdl/Letterbox.h"
 #include "engine/render/DrawList.h"
 
@@ -22,8 +23,10 @@ namespace Tavro::Desktop {
 /// used for a few frames are dropped. Main thread only.
 class SdlRenderer {
  public:
-  /// Uses (does not own) `renderer`. `fontDir` holds the DejaVu fonts.
-  explicit SdlRenderer(SDL_Renderer* renderer, std::string fontDir = "/usr/share/fonts/truetype/dejavu");
+  /// Uses (does not own) `renderer`. `fontDir` holds the DejaVu fonts, drawn for text that names no
+  /// face and for a named face that `faces` cannot find (with one warning per face).
+  explicit SdlRenderer(SDL_Renderer* renderer, std::string fontDir = "/usr/share/fonts/truetype/dejavu",
+                       FontFaces faces = FontFaces());
   ~SdlRenderer();
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -64,8 +67,10 @@ class SdlRenderer {
   void EvictStretches();
   SDL_Texture* AtlasTexture(const std::string& atlas);
   SDL_Texture* BuiltinTexture(const std::string& name);
-  TTF_Font* Font(int pixelSize, bool bold);
-  const TextTexture* RunTexture(const std::string& text, int pixelSize, bool bold, int outline);
+  /// The file that draws `face` (bold: its "-Bold" sibling when there is one); DejaVu when missing.
+  const std::string& FaceFile(const std::string& face, bool bold);
+  TTF_Font* Font(const std::string& file, int pixelSize);
+  const TextTexture* RunTexture(const std::string& file, const std::string& text, int pixelSize, int outline);
   void DrawSprite(const eng::DrawItem& it, const Letterbox& box);
   /// Draws an item's polygon (a fan) with `texture` (null: a solid colour), e.g. a radial fill.
   void DrawPolygon(const eng::DrawItem& it, const Letterbox& box, SDL_Texture* texture);
@@ -78,7 +83,9 @@ class SdlRenderer {
   bool _warnedFonts = false;
   std::map<std::string, SDL_Texture*> _atlasTextures;  // null entries: failed to load (logged once)
   std::map<std::string, SDL_Texture*> _builtins;
-  std::map<std::pair<int, bool>, TTF_Font*> _fonts;
+  FontFaces _faces;
+  std::map<std::pair<std::string, bool>, std::string> _faceFiles;  // (face, bold) -> file
+  std::map<std::pair<std::string, int>, TTF_Font*> _fonts;         // (file, pixel size)
   std::unordered_map<std::string, TextTexture> _texts;
   // Visible-part stretches by source texture, source rectangle, stretched size and visible part.
   std::map<std::tuple<SDL_Texture*, int, int, int, int, int, int, int, int, int, int>, Stretch> _stretches;

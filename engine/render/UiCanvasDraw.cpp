@@ -110,6 +110,15 @@ void CollectUiItems(const std::vector<UIDrawItem>& items, Vec2 uiScreen, DrawBui
       block.valign = VAlign(ui.alignment);
       block.wrap = ui.wordWrap;
       block.lineSpacing = ui.lineSpacing;
+      block.font = ui.font;
+      if (ui.outlineWidth > 0 && ui.outlineColor.a > 0) {
+        block.outline = ui.outlineColor;
+        block.outlineWidth = ui.outlineWidth * ui.scale * ky;
+      }
+      if (ui.shadowColor.a > 0) {
+        block.shadow = ui.shadowColor;
+        block.shadowOffset = {ui.shadowOffset.x * ui.scale * k, -ui.shadowOffset.y * ui.scale * ky};
+      }
       DrawItem it;
       it.kind = DrawKind::Text;
       it.text = b.AddText(std::move(block));

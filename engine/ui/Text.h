@@ -11,8 +11,17 @@
 namespace eng {
 
 /// Where the text block sits inside the rect.
-enum class TextAlignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-                           LowerLeft, LowerCenter, LowerRight };
+enum class TextAlignment {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 /// What happens to text that does not fit the rect.
 enum class TextOverflow {
   Overflow,  ///< drawn past the rect
@@ -28,7 +37,8 @@ class Text : public Graphic {
 
   /// The text, with markup when `richText` (see ParseRichText). Game code assigns it directly.
   std::string text;
-  /// Font family looked up by the renderer on the system font path.
+  /// Font face by file name without extension ("Comfortaa-Bold", "DejaVuSans"), looked up by the
+  /// front end in the system's font folders; a face it cannot find is drawn in DejaVu Sans.
   std::string font = "DejaVuSans";
   /// Font size in canvas units (the renderer multiplies by the canvas scale).
   float fontSize = 36.0f;
@@ -43,6 +53,13 @@ class Text : public Graphic {
   std::string spriteAsset = "Icons";
   /// Whether inline icons take the colour in effect (otherwise drawn untinted, alpha still applies).
   bool tintSprites = false;
+  /// Outline around the glyphs (alpha 0 or width 0: none); width in canvas units, like fontSize.
+  Color outlineColor = Color::Clear();
+  float outlineWidth = 0.0f;
+  /// Drop shadow: a copy of the glyphs (with their outline) in this colour, moved by the offset in
+  /// canvas units (x right, y up, so (3, -3) falls below right); alpha 0: none.
+  Color shadowColor = Color::Clear();
+  Vec2 shadowOffset{2.0f, -2.0f};
 
   /// Sets the text (same as assigning `text`).
   void SetText(std::string value) { text = std::move(value); }

@@ -113,7 +113,11 @@ void RegisterUIComponents() {
       .Field("wordWrap", &Text::wordWrap)
       .Field("richText", &Text::richText)
       .Field("spriteAsset", &Text::spriteAsset)
-      .Field("tintSprites", &Text::tintSprites);
+      .Field("tintSprites", &Text::tintSprites)
+      .Field("outlineColor", &Text::outlineColor)
+      .Field("outlineWidth", &Text::outlineWidth)
+      .Field("shadowColor", &Text::shadowColor)
+      .Field("shadowOffset", &Text::shadowOffset);
 
   auto button = ComponentRegistry::Register<Button>("Button");
   SelectableFields(button);

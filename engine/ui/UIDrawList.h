@@ -41,7 +41,7 @@ struct UIDrawItem {
   float scale = 1.0f;
 
   // Image
-  std::string sprite;                 ///< empty: solid rectangle
+  std::string sprite;  ///< empty: solid rectangle
   /// Sliced: stretch the sprite's 9-slice borders (from the atlas) over the rect; Simple and Filled
   /// draw the whole frame (through fillPolygon).
   ImageType imageType = ImageType::Simple;
@@ -50,7 +50,7 @@ struct UIDrawItem {
   std::vector<Vec2> fillPolygon;
 
   // Text
-  std::vector<TextRun> runs;          ///< sizes in canvas units; colours before group alpha
+  std::vector<TextRun> runs;  ///< sizes in canvas units; colours before group alpha
   std::string font;
   float lineSpacing = 1.0f;
   TextAlignment alignment = TextAlignment::MiddleCenter;
@@ -58,6 +58,10 @@ struct UIDrawItem {
   bool wordWrap = true;
   std::string spriteAsset;
   bool tintSprites = false;
+  Color outlineColor = Color::Clear();
+  float outlineWidth = 0.0f;  ///< canvas units
+  Color shadowColor = Color::Clear();
+  Vec2 shadowOffset{};  ///< canvas units, y up
 };
 
 }  // namespace eng

@@ -426,6 +426,10 @@ struct DrawWalk {
       item.wordWrap = txt->wordWrap;
       item.spriteAsset = txt->spriteAsset;
       item.tintSprites = txt->tintSprites;
+      item.outlineColor = txt->outlineColor;
+      item.outlineWidth = txt->outlineWidth;
+      item.shadowColor = txt->shadowColor;
+      item.shadowOffset = txt->shadowOffset;
     } else {
       return;  // other graphics kinds draw themselves
     }
