@@ -2,6 +2,7 @@
 #include "engine/render/UiCanvasDraw.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Graphic.h"
@@ -12,18 +13,53 @@ namespace {
 
 TextAlign HAlign(TextAlignment a) {
   switch (a) {
-    case TextAlignment::UpperLeft: case TextAlignment::MiddleLeft: case TextAlignment::LowerLeft: return TextAlign::Left;
-    case TextAlignment::UpperRight: case TextAlignment::MiddleRight: case TextAlignment::LowerRight: return TextAlign::Right;
-    default: return TextAlign::Center;
+    case TextAlignment::UpperLeft:
+    case TextAlignment::MiddleLeft:
+    case TextAlignment::LowerLeft:
+      return TextAlign::Left;
+    case TextAlignment::UpperRight:
+    case TextAlignment::MiddleRight:
+    case TextAlignment::LowerRight:
+      return TextAlign::Right;
+    default:
+      return TextAlign::Center;
   }
 }
 TextVAlign VAlign(TextAlignment a) {
   switch (a) {
-    case TextAlignment::UpperLeft: case TextAlignment::UpperCenter: case TextAlignment::UpperRight: return TextVAlign::Top;
-    case TextAlignment::LowerLeft: case TextAlignment::LowerCenter: case TextAlignment::LowerRight: return TextVAlign::Bottom;
-    default: return TextVAlign::Middle;
+    case TextAlignment::UpperLeft:
+    case TextAlignment::UpperCenter:
+    case TextAlignment::UpperRight:
+      return TextVAlign::Top;
+    case TextAlignment::LowerLeft:
+    case TextAlignment::LowerCenter:
+    case TextAlignment::LowerRight:
+      return TextVAlign::Bottom;
+    default:
+      return TextVAlign::Middle;
   }
 }
+
+// How a UI rect is turned and mirrored on screen, from its corners (top-left, top-right,
+// bottom-right, bottom-left in screen pixels, y down).
+struct Turn {
+  float degrees = 0;  // clockwise on screen
+  bool mirrored = false;
+  Vec2 centre{};
+  Vec2 size{};  // unturned width and height
+};
+Turn TurnOf(const UIDrawItem& ui) {
+  const Vec2 u = ui.corners[1] - ui.corners[0];  // the rect's +x
+  const Vec2 v = ui.corners[3] - ui.corners[0];  // the rect's down
+  Turn t;
+  t.mirrored = u.x * v.y - u.y * v.x < 0;            // one axis flipped by a negative scale
+  const Vec2 x = t.mirrored ? Vec2{-u.x, -u.y} : u;  // a mirrored rect is drawn flipped in x
+  t.degrees = std::atan2(x.y, x.x) * Mathf::kRad2Deg;
+  t.centre = (ui.corners[0] + ui.corners[2]) * 0.5f;
+  t.size = {std::sqrt(u.x * u.x + u.y * u.y), std::sqrt(v.x * v.x + v.y * v.y)};
+  return t;
+}
+bool Turned(const Turn& t) { return t.mirrored || std::fabs(t.degrees) > 0.01f; }
 
 }  // namespace
 
@@ -36,6 +72,16 @@ void CollectUiItems(const std::vector<UIDrawItem>& items, Vec2 uiScreen, DrawBui
   for (const UIDrawItem& ui : items) {
     const int layer = 1 + ui.canvasSortingOrder;
     Rect r{ui.bounds.x * k, ui.bounds.y * ky, ui.bounds.width * k, ui.bounds.height * ky};
+    // A turned or mirrored image is built unturned around its centre, then its pieces are turned.
+    Turn turn;
+    if (ui.kind == UIDrawItem::Kind::Image && !ui.sprite.empty()) {
+      turn = TurnOf(ui);
+      if (Turned(turn)) {
+        turn.centre = {turn.centre.x * k, turn.centre.y * ky};
+        turn.size = {turn.size.x * k, turn.size.y * ky};
+        r = {turn.centre.x - turn.size.x * 0.5f, turn.centre.y - turn.size.y * 0.5f, turn.size.x, turn.size.y};
+      }
+    }
     std::uint64_t id = ui.graphic ? ui.graphic->GetInstanceID() : 0;
     // Canvas items come in drawing order already: keep it through the sort.
     std::uint32_t seq = b.sequence() + (++order);
@@ -62,11 +108,13 @@ void CollectUiItems(const std::vector<UIDrawItem>& items, Vec2 uiScreen, DrawBui
         // The shown part's bounds crop the frame (exact for horizontal and vertical fills).
         float u0 = 1, v0 = 1, u1 = 0, v1 = 0;
         for (Vec2 p : ui.fillPolygon) {
-          u0 = std::min(u0, p.x); u1 = std::max(u1, p.x);
-          v0 = std::min(v0, p.y); v1 = std::max(v1, p.y);
+          u0 = std::min(u0, p.x);
+          u1 = std::max(u1, p.x);
+          v0 = std::min(v0, p.y);
+          v1 = std::max(v1, p.y);
         }
-        const bool rectangular = ui.fillPolygon.size() == 4 &&
-            std::all_of(ui.fillPolygon.begin(), ui.fillPolygon.end(), [&](Vec2 p) {
+        const bool rectangular =
+            ui.fillPolygon.size() == 4 && std::all_of(ui.fillPolygon.begin(), ui.fillPolygon.end(), [&](Vec2 p) {
               return (p.x == u0 || p.x == u1) && (p.y == v0 || p.y == v1);
             });
         if (!rectangular) {
@@ -133,6 +181,17 @@ void CollectUiItems(const std::vector<UIDrawItem>& items, Vec2 uiScreen, DrawBui
     for (std::size_t i = first; i < b.list().items.size(); ++i) {
       DrawItem& it = b.list().items[i];
       it.sequence = seq;
+      if (Turned(turn)) {
+        // About the image's centre: each piece moves with the turn and turns about its own centre.
+        Vec2 c{it.position.x + (0.5f - it.pivot.x) * it.size.x, it.position.y + (0.5f - it.pivot.y) * it.size.y};
+        Vec2 d = c - turn.centre;
+        if (turn.mirrored) d.x = -d.x;
+        const float rad = turn.degrees * Mathf::kDeg2Rad, cs = std::cos(rad), sn = std::sin(rad);
+        it.position = turn.centre + Vec2{d.x * cs - d.y * sn, d.x * sn + d.y * cs};
+        it.pivot = {0.5f, 0.5f};
+        it.rotation += turn.degrees;
+        if (turn.mirrored) it.flipX = !it.flipX;
+      }
       if (ui.hasClip) it.clip = {ui.clip.x * k, ui.clip.y * ky, ui.clip.width * k, ui.clip.height * ky};
     }
   }

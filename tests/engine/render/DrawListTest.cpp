@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "tests/engine/render/RenderFixture.h"
 #include "engine/render/MaterialLooks.h"
 #include "engine/res/TileLayer.h"
+#include "engine/ui/UI.h"
+#include "tests/engine/render/RenderFixture.h"
+
+#include <cmath>
 
 using namespace eng;
 
@@ -234,4 +237,63 @@ TEST_F(DrawListOrder, MissingTilesetImagesDrawFromTheAtlasPageOfTheSameName) {
     Destroy(layer->gameObject());
     world.Tick();
   }
+}
+
+// UI images turn and mirror as sprites do: a negative scale mirrors, a z rotation turns about the
+// rect's centre (counter-clockwise in the UI's y-up world is counter-clockwise on screen), and the
+// pieces of a sliced image follow the whole.
+TEST_F(DrawListOrder, UiImagesHonourTheirRotationAndMirroring) {
+  struct Case {
+    Vec3 scale;
+    float degrees;
+    bool flipX;
+    float rotation;  // clockwise on screen, in (-180, 180]
+  } cases[] = {
+      {{1, 1, 1}, 0, false, 0},   {{-1, 1, 1}, 0, true, 0},    {{1, 1, 1}, 90, false, -90},
+      {{1, -1, 1}, 0, true, 180}, {{-1, 1, 1}, 30, true, -30},
+  };
+  auto* canvasGo = GameObject::Create("Canvas");
+  canvasGo->AddComponent<Canvas>();
+  UISystem::Current()->SetScreenSize({1280, 720});
+  auto* rt = GameObject::Create("Arrow", canvasGo->transform())->AddComponent<RectTransform>();
+  rt->SetAnchors({0, 0}, {0, 0});
+  rt->SetSizeDelta({100, 60});
+  rt->SetAnchoredPosition({400, 300});  // centre at screen (400, 420)
+  auto* img = rt->gameObject()->AddComponent<Image>();
+  img->sprite = "chars/block";
+  for (const Case& c : cases) {
+    rt->transform()->SetLocalScale(c.scale);
+    rt->transform()->SetLocalEulerAngles({0, 0, c.degrees});
+    world.Tick();
+    const DrawList& l = Build();
+    const DrawItem* it = nullptr;
+    for (const auto& item : l.items)
+      if (item.sourceId == img->GetInstanceID()) it = &item;
+    const std::string what =
+        "scale " + std::to_string(c.scale.x) + "," + std::to_string(c.scale.y) + " turn " + std::to_string(c.degrees);
+    ASSERT_NE(it, nullptr) << what;
+    EXPECT_EQ(it->flipX, c.flipX) << what;
+    EXPECT_FALSE(it->flipY) << what;
+    EXPECT_NEAR(std::remainder(it->rotation - c.rotation, 360.0f), 0.0f, 0.01f) << what;
+    EXPECT_NEAR(it->position.x - (it->pivot.x - 0.5f) * it->size.x, 400.0f, 0.01f) << what;
+    EXPECT_NEAR(it->position.y - (it->pivot.y - 0.5f) * it->size.y, 420.0f, 0.01f) << what;
+    EXPECT_NEAR(it->size.x, 100.0f, 0.01f) << what;
+    EXPECT_NEAR(it->size.y, 60.0f, 0.01f) << what;
+  }
+
+  // A mirrored sliced panel: its left-border pieces are drawn on the right, flipped.
+  img->type = ImageType::Sliced;
+  img->sprite = "chars/panel";
+  rt->transform()->SetLocalEulerAngles({0, 0, 0});
+  rt->transform()->SetLocalScale({-1, 1, 1});
+  world.Tick();
+  const DrawList& l = Build();
+  int pieces = 0;
+  for (const auto& item : l.items) {
+    if (item.sourceId != img->GetInstanceID()) continue;
+    ++pieces;
+    EXPECT_TRUE(item.flipX);
+    if (item.srcX == 128 && item.srcW == 16) EXPECT_GT(item.position.x, 400.0f);  // the frame's left column
+  }
+  EXPECT_EQ(pieces, 9);
 }
