@@ -5,7 +5,9 @@
 # unit, so the heavy headers are read and their templates (JSON above all) instantiated once per
 # batch, not once per file. Names at file scope (anonymous namespaces, statics) must therefore be
 # unique within a target. A file that cannot share a batch yet is marked with
-# set_source_files_properties(<file> PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON).
+# set_source_files_properties(<file> PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON). A batch (and the
+# precompiled header) can also hide a missing #include: a build with -DTAVRO_UNITY_BUILD=OFF
+# -DTAVRO_PRECOMPILED_HEADERS=OFF compiles every file on its own again.
 #
 # Precompiled headers: the standard library and nlohmann-json (in most of our files) are precompiled
 # once per build in tavro_pch, and with GoogleTest and GoogleMock once more in tavro_test_pch; every
