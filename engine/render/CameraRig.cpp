@@ -1,6 +1,7 @@
-// CameraRig: follow, dead zone, damping, bounds and shake.
+// CameraRig: follow, dead zone, lead, held ground height, damping, bounds and shake.
 #include "engine/render/CameraRig.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -34,22 +35,62 @@ Vec2 Aim(const Transform& target) {
   const RenderSystem* render = World::Current().GetSystem<RenderSystem>();
   return (render ? render->DrawnPosition(target) : target.position()).xy();
 }
+
+// Exponential approach over `dt` with time constant `tau`: frame-rate independent, never overshoots.
+float Approach(float current, float want, float tau, float dt) {
+  if (tau <= 0.0f) return want;
+  return current + (want - current) * (1.0f - std::exp(-dt / tau));
+}
+
+// Below this sideways speed (units/s) the target counts as standing for the lead.
+constexpr float kLeadMinSpeed = 0.5f;
+// Height changes within this (units) count as standing still.
+constexpr float kStillTolerance = 0.01f;
 }  // namespace
+
+void CameraRig::ResetTracking(Vec2 target) {
+  _lastTarget = target;
+  _lead = _leadDir * lookAhead;
+  _groundY = _stillY = target.y;
+  _stillTime = 0.0f;
+}
+
+void CameraRig::Track(Vec2 target, float dt) {
+  const float dx = target.x - _lastTarget.x;
+  if (dt > 0.0f && std::fabs(dx) > kLeadMinSpeed * dt) _leadDir = dx > 0.0f ? 1.0f : -1.0f;
+  _lead = Approach(_lead, _leadDir * lookAhead, lookAheadDamping, dt);
+  if (std::fabs(target.y - _stillY) <= kStillTolerance) {
+    _stillTime += dt;
+  } else {
+    _stillY = target.y;
+    _stillTime = 0.0f;
+  }
+  // Standing (a landing, higher or lower) sets the held height; going below it follows at once.
+  if (_stillTime >= settleTime) _groundY = _stillY;
+  if (target.y < _groundY) _groundY = target.y;
+  _lastTarget = target;
+}
 
 Vec2 CameraRig::DesiredPosition(const Camera& camera, Vec2 current) const {
   Vec2 want = current;
   if (Transform* t = follow.get()) {
-    Vec2 aim = Aim(*t) + offset;
+    const Vec2 target = Aim(*t);
+    Vec2 aim = target + offset;
+    aim.x += _lead;
     // Only the part of the target's move that leaves the dead zone moves the camera.
     float dx = aim.x - current.x, dy = aim.y - current.y;
     if (dx > deadZone.x)
       want.x = aim.x - deadZone.x;
     else if (dx < -deadZone.x)
       want.x = aim.x + deadZone.x;
-    if (dy > deadZone.y)
+    if (riseThreshold > 0.0f) {
+      // The held ground height, unless the target has climbed past the threshold above it.
+      want.y = std::max(_groundY, target.y - riseThreshold) + offset.y;
+    } else if (dy > deadZone.y) {
       want.y = aim.y - deadZone.y;
-    else if (dy < -deadZone.y)
+    } else if (dy < -deadZone.y) {
       want.y = aim.y + deadZone.y;
+    }
   }
   if (useBounds) {
     const float halfH = camera.orthographicSize;
@@ -67,20 +108,18 @@ void CameraRig::UpdateCamera(Camera& camera, float dt) {
   if (_following && follow.get()) {
     Vec2 cur = pos.xy();
     if (_snap) {
-      // A snap centres the target (no dead-zone slack), then bounds apply.
-      Vec2 aim = Aim(*follow) + offset;
-      Vec2 want = DesiredPosition(camera, aim);
-      cur = want;
+      // A snap centres the target with its lead (no dead-zone slack), then bounds apply.
+      const Vec2 target = Aim(*follow);
+      ResetTracking(target);
+      Vec2 aim = target + offset;
+      aim.x += _lead;
+      cur = DesiredPosition(camera, aim);
       _snap = false;
     } else {
+      Track(Aim(*follow), dt);
       Vec2 want = DesiredPosition(camera, cur);
-      // Exponential approach: frame-rate independent, never overshoots.
-      auto approach = [dt](float c, float w, float tau) {
-        if (tau <= 0.0f) return w;
-        return c + (w - c) * (1.0f - std::exp(-dt / tau));
-      };
-      cur.x = approach(cur.x, want.x, damping.x);
-      cur.y = approach(cur.y, want.y, damping.y);
+      cur.x = Approach(cur.x, want.x, damping.x, dt);
+      cur.y = Approach(cur.y, want.y, damping.y, dt);
     }
     ct->SetPosition({cur.x, cur.y, pos.z});
   }

@@ -115,6 +115,10 @@ void RegisterCameras() {
       .Field("offset", &CameraRig::offset)
       .Field("damping", &CameraRig::damping)
       .Field("deadZone", &CameraRig::deadZone)
+      .Field("lookAhead", &CameraRig::lookAhead)
+      .Field("lookAheadDamping", &CameraRig::lookAheadDamping)
+      .Field("riseThreshold", &CameraRig::riseThreshold)
+      .Field("settleTime", &CameraRig::settleTime)
       .Field("useBounds", &CameraRig::useBounds)
       .Field("bounds", &CameraRig::bounds)
       .Field("priority", &CameraRig::priority);

@@ -14,7 +14,8 @@ namespace eng {
 /// - `ParticleSystem`: `definitionPath` (resource path "FX/Name"; alias `effect`; a path that names
 ///   no effect is an asset error), `playOnEnable`.
 /// - `Camera`: `orthographicSize`, `backgroundColor`.
-/// - `CameraRig`: `follow` (reference), `offset`, `damping`, `deadZone`, `useBounds`, `bounds`
+/// - `CameraRig`: `follow` (reference), `offset`, `damping`, `deadZone`, `lookAhead`, `lookAheadDamping`,
+///   `riseThreshold`, `settleTime`, `useBounds`, `bounds`
 ///   (`[x, y, width, height]` or `{"x", "y", "width", "height"}`, world units), `priority`.
 ///
 /// Safe to call more than once. Main thread, at start-up before assets load.

@@ -120,3 +120,61 @@ TEST_F(CameraRigTest, ScreenPointsRoundTripInDesignPixels) {
   EXPECT_TRUE(camera->IsVisible({19.9f, 4, 0}));
   EXPECT_FALSE(camera->IsVisible({20.1f, 4, 0}));
 }
+
+TEST_F(CameraRigTest, LeadRunsAheadInTheDirectionOfMotionBothWaysAndStaysWhileStanding) {
+  rig->lookAhead = 3;
+  rig->lookAheadDamping = 0.2f;
+  rig->damping = {0, 0};
+  player->SetPosition({0, 0, 0});
+  Frames(1);
+  EXPECT_FLOAT_EQ(Cam().x, 3);  // a start leads to the right
+  // Run left at 6 units/s for 2 s: the lead swings over to the left of the target.
+  float x = 0;
+  for (int i = 0; i < 120; ++i) {
+    x -= 0.1f;
+    player->SetPosition({x, 0, 0});
+    Frames(1);
+  }
+  EXPECT_NEAR(Cam().x - x, -3, 0.05f);
+  // Standing keeps the lead where it was.
+  Frames(60);
+  EXPECT_NEAR(Cam().x - x, -3, 0.05f);
+  // Running right again brings it back ahead on the right.
+  for (int i = 0; i < 120; ++i) {
+    x += 0.1f;
+    player->SetPosition({x, 0, 0});
+    Frames(1);
+  }
+  EXPECT_NEAR(Cam().x - x, 3, 0.05f);
+}
+
+TEST_F(CameraRigTest, HeldGroundHeightIgnoresAJumpRisesPastTheThresholdOrOnALandingAndFallsAtOnce) {
+  rig->riseThreshold = 4;
+  rig->damping = {0, 0};
+  player->SetPosition({0, 2, 0});
+  Frames(1);
+  EXPECT_FLOAT_EQ(Cam().y, 2);
+  // A jump of 3.5 units up and back: the view holds the ground's height throughout.
+  for (float y : {2.5f, 3.5f, 4.5f, 5.5f, 5.0f, 4.0f, 3.0f, 2.0f}) {
+    player->SetPosition({0, y, 0});
+    Frames(1);
+    EXPECT_FLOAT_EQ(Cam().y, 2) << "target at " << y;
+  }
+  // Climbing past the threshold moves the view by the excess only.
+  player->SetPosition({0, 7, 0});
+  Frames(1);
+  EXPECT_FLOAT_EQ(Cam().y, 3);
+  // Standing on a higher ledge: once settled, the view takes the ledge's height.
+  player->SetPosition({0, 4, 0});
+  Frames(3);
+  EXPECT_FLOAT_EQ(Cam().y, 2);  // not settled yet (0.1 s)
+  Frames(10);
+  EXPECT_FLOAT_EQ(Cam().y, 4);
+  // Dropping below the held height follows down in the same frame.
+  player->SetPosition({0, 1, 0});
+  Frames(1);
+  EXPECT_FLOAT_EQ(Cam().y, 1);
+  player->SetPosition({0, -3, 0});
+  Frames(1);
+  EXPECT_FLOAT_EQ(Cam().y, -3);
+}
