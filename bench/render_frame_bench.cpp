@@ -4,9 +4,7 @@
 // player and several effects in full swing.
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
-
-#include "app/sdl/Letterbox.h"
+#include "app/sdl/Screenshot.h"
 #include "app/sdl/SdlRenderer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -52,9 +50,11 @@ struct BusyLevel {
       for (int y = 0; y < 2; ++y, ++sprites) Sprite(y == 1 ? "tiles/grass_t" : "tiles/grass_m", x + 0.5f, y + 0.5f);
     for (int x = 3; x < 17; ++x, ++sprites) Sprite(x % 3 ? "tiles/brick" : "tiles/item_0", x + 0.5f, 5.5f);
     for (int x = 6; x < 14; ++x, ++sprites) Sprite("tiles/brick", x + 0.5f, 8.5f);
-    for (int i = 0; i < 40; ++i, ++sprites) Sprite("tiles/item_used", 1.0f + static_cast<float>(i % 20), 3.0f + static_cast<float>(i / 20) * 4.0f, 5);
+    for (int i = 0; i < 40; ++i, ++sprites)
+      Sprite("tiles/item_used", 1.0f + static_cast<float>(i % 20), 3.0f + static_cast<float>(i / 20) * 4.0f, 5);
     for (int i = 0; i < 16; ++i, ++sprites) {
-      auto* e = Sprite("hero_small_" + std::to_string(i % 8) + "/run_" + std::to_string(i % 4), 1.2f * static_cast<float>(i) + 0.6f, 2.0f, 10);
+      auto* e = Sprite("hero_small_" + std::to_string(i % 8) + "/run_" + std::to_string(i % 4),
+                       1.2f * static_cast<float>(i) + 0.6f, 2.0f, 10);
       if (i % 2) e->transform()->SetLocalScale({1, 1, -1});
     }
     auto* player = Sprite("hero_tall_0/run_1", 9.5f, 2.0f, 20);
@@ -97,24 +97,19 @@ void BM_SoftwareFrame(benchmark::State& state) {
     state.SkipWithError("no atlases: build the assets_art target");
     return;
   }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  {
-    Tavro::Desktop::SdlRenderer draw(renderer);
-    const auto box = Tavro::Desktop::Letterbox::Fit(1280, 720, 1280, 720);
-    level.render->Build();
-    draw.Draw(level.render->drawList(), box);  // first frame loads the textures
-    SDL_RenderFlush(renderer);
-    for (auto _ : state) {
-      level.render->Build();
-      draw.Draw(level.render->drawList(), box);
-      SDL_RenderFlush(renderer);
-    }
-    state.counters["items"] = static_cast<double>(level.render->drawList().items.size());
-    state.counters["drawn"] = draw.drawnItems();
+  Tavro::Desktop::OffscreenFrame frame(1280, 720, true);
+  if (!frame.ok()) {
+    state.SkipWithError("no software renderer");
+    return;
   }
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(surface);
+  level.render->Build();
+  frame.Draw(level.render->drawList());  // the first frame makes the textures
+  for (auto _ : state) {
+    level.render->Build();
+    frame.Draw(level.render->drawList());
+  }
+  state.counters["items"] = static_cast<double>(level.render->drawList().items.size());
+  state.counters["drawn"] = frame.renderer().drawnItems();
 }
 BENCHMARK(BM_SoftwareFrame)->Unit(benchmark::kMillisecond);
 

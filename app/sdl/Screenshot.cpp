@@ -71,6 +71,8 @@ OffscreenFrame::~OffscreenFrame() {
 
 void OffscreenFrame::Draw(const eng::DrawList& list) {
   _draw->Draw(list, Letterbox::Fit(_width, _height, list.designWidth, list.designHeight));
+  // Queued (batched) copies reach the pixels here, so a timed Draw covers the whole drawing.
+  SDL_RenderFlush(_renderer);
 }
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgb) {

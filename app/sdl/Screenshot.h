@@ -30,7 +30,7 @@ class OffscreenFrame {
   OffscreenFrame& operator=(const OffscreenFrame&) = delete;
   /// False (with a logged reason) when SDL could not make the target or the renderer.
   bool ok() const { return _draw != nullptr; }
-  /// Draws `list` letterboxed into the whole target. Only when ok().
+  /// Draws `list` letterboxed into the whole target, every queued copy done on return. Only when ok().
   void Draw(const eng::DrawList& list);
   /// The renderer that draws (settings, counters). Only when ok().
   SdlRenderer& renderer() { return *_draw; }
