@@ -25,7 +25,7 @@ namespace {
 constexpr float kWaterEntryFactor = 0.2f;
 constexpr float kSplashInDrop = 0.3f;
 constexpr float kSplashOutDrop = 0.5f;
-// Revival happens this far below the checkpoint's volume.
+// A checkpoint stands this far above the ground: the revived player's feet come back this far below it.
 constexpr float kReviveDrop = 1.0f;
 // The flag routine: the slide down the pole and the walk along the ground, units/s.
 constexpr float kPoleSlideSpeed = -6.0f;
@@ -113,7 +113,10 @@ void PlayerController::EnterReviveMilestone(eng::Collider2D* volume) {
   eng::GameObject* milestoneObject = volume->gameObject();
   if (auto* milestone = milestoneObject->GetComponent<ReviveMilestone>()) milestone->Checkin();
   const eng::Vec3 at = milestoneObject->transform()->position();
-  _revivePosition = {at.x, at.y - kReviveDrop, 0.0f};
+  // A revival is always small: put the small collider's bottom (its depth below the origin) on the
+  // ground under the checkpoint, not the origin, which would sink the feet into the floor.
+  const float footDepth = shortSize.y * 0.5f - shortOffet.y;
+  _revivePosition = {at.x, at.y - kReviveDrop + footDepth, 0.0f};
   _canRevive = true;
 }
 

@@ -202,7 +202,7 @@ TEST(PlayerController, InvincibilityDoublesTheHorizontalSpeed) {
   EXPECT_NEAR(w.player->transform()->position().x - x0 - plain, 2.0f * plain, 1e-5f);
 }
 
-TEST(PlayerController, RevivalPutsTheDeadPlayerOneUnitBelowTheCheckpointSmallAndBlinking) {
+TEST(PlayerController, RevivalPutsTheDeadPlayerSmallAndBlinkingOnTheFloorUnderTheCheckpoint) {
   PlayerWorld w{"items.tmj", kHeadless};
   w.Settle(30);
   EXPECT_FALSE(w.player->CanRevive());
@@ -212,7 +212,9 @@ TEST(PlayerController, RevivalPutsTheDeadPlayerOneUnitBelowTheCheckpointSmallAnd
   w.Release(InputType::MoveRight);
   ASSERT_TRUE(w.player->CanRevive());
   const eng::Vec3 checkpoint = w.Find("checkpoint")->transform()->position();
-  EXPECT_EQ(w.player->revivePosition(), eng::Vec3(checkpoint.x, checkpoint.y - 1.0f, 0.0f));
+  // The checkpoint stands one unit above the floor (y = 4): the feet come back there.
+  EXPECT_FLOAT_EQ(checkpoint.y, 5.0f);
+  EXPECT_EQ(w.player->revivePosition().x, checkpoint.x);
 
   w.player->Upgrade(false);
   w.FramesUntil([&] { return !w.player->deadCooldown; }, 200);
@@ -221,6 +223,7 @@ TEST(PlayerController, RevivalPutsTheDeadPlayerOneUnitBelowTheCheckpointSmallAnd
   ASSERT_EQ(w.player->animator->GetCurrentAnimatorStateInfo(2).name, "Dead Fall");
   w.player->Revive();
   EXPECT_EQ(w.player->transform()->position(), w.player->revivePosition());
+  EXPECT_NEAR(Feet(w.player), 4.0f, 1e-5f);
   EXPECT_EQ(w.player->level(), 1);
   EXPECT_TRUE(w.player->deadCooldown);
   EXPECT_TRUE(w.land->enabled());
@@ -231,6 +234,7 @@ TEST(PlayerController, RevivalPutsTheDeadPlayerOneUnitBelowTheCheckpointSmallAnd
   w.Frames(120);
   EXPECT_FALSE(w.player->deadCooldown);
   EXPECT_TRUE(w.body->IsGrounded());
+  EXPECT_NEAR(Feet(w.player), 4.0f, 1e-4f);
 }
 
 namespace {

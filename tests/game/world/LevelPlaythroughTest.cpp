@@ -6,7 +6,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/game/world/LevelTestSupport.h"
 #include "app/InputScript.h"
 #include "app/ScriptPlayer.h"
 #include "engine/core/Diagnostics.h"
@@ -17,7 +16,10 @@
 #include "game/controller/PlayerController.h"
 #include "game/data/GameDataHandler.h"
 #include "game/world/Pickups.h"
+#include "game/world/ReviveMilestone.h"
 #include "game/world/WorldModule.h"
+#include "tests/game/controller/PlayerWorld.h"
+#include "tests/game/world/LevelTestSupport.h"
 
 namespace Testing {
 using namespace Tavro;
@@ -87,6 +89,35 @@ TEST_P(LevelPlaythrough, SampleScriptPlaysTheLevelFromStartToCastle) {
   EXPECT_GE(collected, taken);
   EXPECT_GT(collected, 0) << "no coin was picked up on the way";
   std::printf("%s: finished after %.1f s with %d coins\n", name.c_str(), scriptTime, collected);
+}
+
+TEST_P(LevelPlaythrough, APlayerRevivedAtTheCheckpointStandsOnTheFloor) {
+  const std::string name = "Level" + std::to_string(GetParam());
+  eng::GameObject* root = eng::TiledLevel::BuildMap(TAVRO_SOURCE_DIR "/assets/levels/" + name + ".tmj");
+  ASSERT_NE(root, nullptr);
+  auto* player = eng::FindObjectOfType<PlayerController>();
+  auto milestones = eng::FindObjectsOfType<ReviveMilestone>();
+  ASSERT_NE(player, nullptr);
+  ASSERT_EQ(milestones.size(), 1u);
+  const eng::Vec3 checkpoint = milestones[0]->transform()->position();
+  // Walk in from three units before the checkpoint; the floor is where the walking feet are.
+  Frames(2);
+  player->Teleport({checkpoint.x - 3.0f, checkpoint.y, 0.0f});
+  Seconds(0.5);
+  ASSERT_TRUE(player->controller2DHelper->IsGrounded()) << name;
+  const float floorY = Feet(player);
+  eng::Input::Post({eng::InputEvent::Kind::ButtonDown, "MoveRight", {}, 0});
+  for (int i = 0; i < 300 && !player->CanRevive(); ++i) Frames(1);
+  eng::Input::Post({eng::InputEvent::Kind::ButtonUp, "MoveRight", {}, 0});
+  ASSERT_TRUE(player->CanRevive()) << name << ": the checkpoint was not reached";
+  Seconds(0.5);
+  player->ForceDead(false);
+  Seconds(3);
+  player->Revive();
+  EXPECT_NEAR(Feet(player), floorY, 1e-3f) << name << ": revived with the feet off the floor";
+  Seconds(1);
+  EXPECT_TRUE(player->controller2DHelper->IsGrounded()) << name;
+  EXPECT_NEAR(Feet(player), floorY, 1e-3f) << name << ": the revived player sank or fell";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelPlaythrough, ::testing::Values(0, 1, 2));

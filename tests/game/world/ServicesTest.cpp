@@ -34,6 +34,9 @@ TEST_F(LevelTest, CheckpointChecksInOnceAndShowsItsLabelOnePointOneSecondsLater)
 }
 
 TEST_F(LevelTest, TheLastCheckpointReachedIsTheRevivePointAndGoingBackDoesNotMoveIt) {
+  // Checkpoints one unit above the floor: the revival puts the small player's feet (0.378 below its
+  // origin) on the floor.
+  const eng::Vec3 at5{5, 0.378f, 0}, at15{15, 0.378f, 0};
   Solid("floor", {0, -0.5f}, {80, 1});
   Place("ReviveMilestone", {5, 1, 0});
   Place("ReviveMilestone", {15, 1, 0});
@@ -43,13 +46,13 @@ TEST_F(LevelTest, TheLastCheckpointReachedIsTheRevivePointAndGoingBackDoesNotMov
   player->Teleport({5, 0.4f, 0});
   Seconds(0.2);
   EXPECT_TRUE(player->CanRevive());
-  EXPECT_EQ(player->revivePosition(), eng::Vec3(5, 0, 0));
+  EXPECT_LT((player->revivePosition() - at5).Magnitude(), 1e-5f);
   player->Teleport({15, 0.4f, 0});
   Seconds(0.2);
-  EXPECT_EQ(player->revivePosition(), eng::Vec3(15, 0, 0));
+  EXPECT_LT((player->revivePosition() - at15).Magnitude(), 1e-5f);
   player->Teleport({5, 0.4f, 0});
   Seconds(0.2);
-  EXPECT_EQ(player->revivePosition(), eng::Vec3(15, 0, 0));
+  EXPECT_LT((player->revivePosition() - at15).Magnitude(), 1e-5f);
 }
 
 TEST_F(LevelTest, RevivalBeforeAnyCheckpointPutsThePlayerBackAtItsStart) {
