@@ -28,6 +28,10 @@ void AGroundMonster::Awake() {
   _facingLeftScale = {1.0f, 1.0f, -1.0f};
   _facingRightScale = {1.0f, 1.0f, 1.0f};
   ro_AnimationMoveHash = eng::Animator::StringToHash("Move");
+  // Enemies meet only through their probes (a wall probe whose `wallLayer` holds the enemies' layer
+  // turns a walker back at another; a sliding shell's probe kills): their bodies never touch, so a
+  // dynamic shell animal is never pushed back by a kinematic walker, and none lands on another.
+  eng::Physics2D::IgnoreLayerCollision(Layers::kEnemy, Layers::kEnemy, true);
 }
 
 bool AGroundMonster::IsWallOrNonGroundAhead() const {
