@@ -111,6 +111,9 @@ void PlayerController::Revive() {
   SetGodlikeKeyword(false);
   if (godlikeFX) godlikeFX->SetActive(false);
   StartCoroutine(BlinkRoutine(true));
+  // The revived player starts at rest: the run or fall it died in is not carried over.
+  if (_groundMovement) _groundMovement->_movement = {};
+  if (_underWaterMovement) _underWaterMovement->_movement = {};
   const bool underWater = animator && animator->GetBool(_animationUnderWaterHash);
   if (underWater) {
     if (_underWaterMovement) _underWaterMovement->SetEnabled(true);

@@ -108,16 +108,18 @@ TEST_P(LevelPlaythrough, APlayerRevivedAtTheCheckpointStandsOnTheFloor) {
   const float floorY = Feet(player);
   eng::Input::Post({eng::InputEvent::Kind::ButtonDown, "MoveRight", {}, 0});
   for (int i = 0; i < 300 && !player->CanRevive(); ++i) Frames(1);
-  eng::Input::Post({eng::InputEvent::Kind::ButtonUp, "MoveRight", {}, 0});
   ASSERT_TRUE(player->CanRevive()) << name << ": the checkpoint was not reached";
-  Seconds(0.5);
+  // Die at a run, and let go of the key while dead.
+  Seconds(0.3);
   player->ForceDead(false);
+  eng::Input::Post({eng::InputEvent::Kind::ButtonUp, "MoveRight", {}, 0});
   Seconds(3);
   player->Revive();
   EXPECT_NEAR(Feet(player), floorY, 1e-3f) << name << ": revived with the feet off the floor";
   Seconds(1);
   EXPECT_TRUE(player->controller2DHelper->IsGrounded()) << name;
   EXPECT_NEAR(Feet(player), floorY, 1e-3f) << name << ": the revived player sank or fell";
+  EXPECT_NEAR(player->transform()->position().x, checkpoint.x, 1e-3f) << name << ": the run went on after the revival";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelPlaythrough, ::testing::Values(0, 1, 2));
