@@ -1,11 +1,13 @@
-// Enemies meeting on the ground: walkers, snails and tortoises turn back at each other (their wall
-// probe looks for enemies too), never push, overlap or stand on one another.
+// Enemies meeting on the ground: walkers, snails and tortoises turn back at each other when their wall
+// probe looks for enemies, pass through each other when it does not, and never push or stand on one
+// another.
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "game/Layers.h"
 #include "game/enemies/AGroundMonster.h"
 #include "tests/game/world/LevelTestSupport.h"
 
@@ -20,19 +22,22 @@ class MeetingTest : public LevelTest {
   }
 };
 
-TEST_F(MeetingTest, TwoEnemiesWalkingIntoEachOtherTurnBackWithoutPushingOverlappingOrStacking) {
+struct Pair {
+  const char* left;
+  const char* right;
+};
+const Pair kPairs[] = {{"Walker", "Walker"},   {"Walker", "Snail"},      {"Tortoise", "Snail"},
+                       {"Tortoise", "Walker"}, {"Tortoise", "Tortoise"}, {"Snail", "Snail"}};
+
+TEST_F(MeetingTest, WithTheEnemiesInTheWallMaskTwoEnemiesTurnBackAtEachOtherWithoutPushingOrStacking) {
   // The one whose probe finds the other first turns; when both move in the same step, both do. One
   // that was not turned then follows at a walk and never closes the gap (the same speed, or slower).
-  struct Pair {
-    const char* left;
-    const char* right;
-  };
-  for (const Pair& pair : {Pair{"Walker", "Walker"}, Pair{"Walker", "Snail"}, Pair{"Tortoise", "Snail"},
-                           Pair{"Tortoise", "Walker"}, Pair{"Tortoise", "Tortoise"}, Pair{"Snail", "Snail"}}) {
+  for (const Pair& pair : kPairs) {
     SCOPED_TRACE(std::string(pair.left) + " meets " + pair.right);
     eng::GameObject* floor = Solid("floor", {0, -0.5f}, {40, 1});
     AGroundMonster* a = Enemy(pair.left, {-2, 0, 0});
     AGroundMonster* b = Enemy(pair.right, {2, 0, 0});
+    a->wallLayer = b->wallLayer = Layers::kGroundMask | Layers::kEnemyMask;
     Frames(1);
     a->Flip();  // both start leftwards: send the left one right, towards the other
     ASSERT_EQ(a->MoveDirection().x, 1.0f);
@@ -59,6 +64,34 @@ TEST_F(MeetingTest, TwoEnemiesWalkingIntoEachOtherTurnBackWithoutPushingOverlapp
     EXPECT_GT(closest, 0.0f);               // the bodies never overlapped
     EXPECT_LT(highest, 0.05f);              // neither was lifted onto the other nor knocked off the floor
     EXPECT_GE(watch(), gapAtTurn - 1e-3f);  // after the turn nobody closes in or pushes
+    eng::Destroy(a->gameObject());
+    eng::Destroy(b->gameObject());
+    eng::Destroy(floor);
+    Frames(1);
+  }
+}
+
+TEST_F(MeetingTest, WithTheDefaultWallMaskTwoEnemiesPassThroughEachOtherWithoutPushingOrStacking) {
+  for (const Pair& pair : kPairs) {
+    SCOPED_TRACE(std::string(pair.left) + " meets " + pair.right);
+    eng::GameObject* floor = Solid("floor", {0, -0.5f}, {40, 1});
+    AGroundMonster* a = Enemy(pair.left, {-2, 0, 0});
+    AGroundMonster* b = Enemy(pair.right, {2, 0, 0});
+    Frames(1);
+    a->Flip();
+    float ax = a->transform()->position().x, bx = b->transform()->position().x, highest = 0.0f;
+    bool pushed = false;
+    for (int frame = 0; frame < 60 * 10; ++frame) {
+      Frames(1);
+      const float nax = a->transform()->position().x, nbx = b->transform()->position().x;
+      pushed = pushed || nax < ax - 1e-4f || nbx > bx + 1e-4f;  // moved against its own walk
+      ax = nax;
+      bx = nbx;
+      highest = std::max({highest, std::abs(a->transform()->position().y), std::abs(b->transform()->position().y)});
+    }
+    EXPECT_FALSE(pushed);
+    EXPECT_LT(highest, 0.05f);
+    EXPECT_GT(ax, bx);  // they passed each other
     eng::Destroy(a->gameObject());
     eng::Destroy(b->gameObject());
     eng::Destroy(floor);
