@@ -1,6 +1,7 @@
 // The loading screen: which scene it loads, the extra hold, and never an empty scene.
 #include "game/ui/menus/SceneLoading.h"
 
+#include "engine/core/Time.h"
 #include "game/ui/menus/SceneNames.h"
 #include "tests/game/ui/menus/MenusTestSupport.h"
 
