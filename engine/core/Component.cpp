@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <typeindex>
+#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -23,8 +25,10 @@ void Component::SetEnabled(bool value) {
   if (_enabled == value) return;
   _enabled = value;
   if (!_gameObject || !_gameObject->activeInHierarchy() || IsDestroyed()) return;
-  if (value) World::Current().ActivateComponent(this);
-  else World::Current().DeactivateComponent(this);
+  if (value)
+    World::Current().ActivateComponent(this);
+  else
+    World::Current().DeactivateComponent(this);
 }
 
 RoutineHandle Component::StartCoroutine(Routine routine) {
@@ -32,6 +36,14 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
 }
 void Component::StopCoroutine(const RoutineHandle& handle) { World::Current().StopRoutine(handle); }
 void Component::StopAllCoroutines() { World::Current().StopRoutines(this); }
+
+namespace detail {
+std::uint32_t KindIdFor(const std::type_info& type) {
+  static std::unordered_map<std::type_index, std::uint32_t> ids;
+  auto [it, added] = ids.try_emplace(std::type_index(type), static_cast<std::uint32_t>(ids.size()));
+  return it->second;
+}
+}  // namespace detail
 
 std::string Component::KindName() const {
   int status = 0;

@@ -2,6 +2,7 @@
 // Depends on Object and Routine.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,8 @@ class Transform;
 class Collider2D;
 struct Collision2D;
 
-/// Base of all behaviour (include GameObject.h for the GetComponent helpers). Override the hooks you need; all run on the main thread.
+/// Base of all behaviour (include GameObject.h for the GetComponent helpers). Override the hooks you need; all run on
+/// the main thread.
 ///
 /// Life cycle (see docs/engine.md): `Awake` once when the object is first active; `OnEnable` each
 /// time the component becomes active and enabled; `Start` before its first `Update`; `FixedUpdate`
@@ -86,6 +88,12 @@ class Component : public Object {
   /// Human-readable kind name used in dumps and errors (the registered class name when known).
   virtual std::string KindName() const;
 
+  /// A dense number for the component's own class, the same for every component of that class in
+  /// this run; given when the component is attached (kNoKindId before). Lookups by type remember per
+  /// kind whether it is a T, so they need not ask the type system for every component they pass.
+  static constexpr std::uint32_t kNoKindId = 0xffffffffu;
+  std::uint32_t kindId() const { return _kindId; }
+
  private:
   friend class GameObject;
   friend class World;
@@ -95,6 +103,7 @@ class Component : public Object {
   bool _started = false;
   bool _enabledCalled = false;  // OnEnable called without a matching OnDisable
   std::size_t _worldIndex = 0;
+  std::uint32_t _kindId = kNoKindId;
 };
 
 }  // namespace eng

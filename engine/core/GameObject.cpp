@@ -13,6 +13,7 @@ GameObject::GameObject(std::string n, Scene* scene) : name(std::move(n)), _scene
   auto t = std::make_unique<Transform>();
   _transform = t.get();
   t->_gameObject = this;
+  t->_kindId = detail::KindIdFor(typeid(*t));
   _components.push_back(std::move(t));
 }
 
@@ -53,8 +54,10 @@ void GameObject::PropagateActivation(bool becameActive) {
   for (auto& c : _components) comps.push_back(c.get());
   for (Component* c : comps) {
     if (c->IsDestroyed()) continue;
-    if (becameActive) world.ActivateComponent(c);
-    else world.DeactivateComponent(c);
+    if (becameActive)
+      world.ActivateComponent(c);
+    else
+      world.DeactivateComponent(c);
   }
   std::vector<Transform*> kids = _transform->children();
   for (Transform* child : kids) {
@@ -66,6 +69,7 @@ void GameObject::PropagateActivation(bool becameActive) {
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->_gameObject = this;
+  raw->_kindId = detail::KindIdFor(typeid(*raw));
   _components.push_back(std::move(component));
   World& world = World::Current();
   world.RegisterComponent(raw);

@@ -16,6 +16,12 @@ namespace eng {
 class Component;
 class Scene;
 
+namespace detail {
+/// The component as a T, or nullptr (what dynamic_cast<T*> gives); see KindCast in GameObject.inl.
+template <class T>
+T* KindCast(Component* c);
+}  // namespace detail
+
 /// A scene object. Created with `GameObject::Create`, destroyed with `Destroy` (end of frame).
 /// Owned by the World; hold `Ref<GameObject>` (or raw pointers within one frame). Main thread only.
 class GameObject final : public Object {
@@ -70,7 +76,7 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (auto& c : _components)
-      if (auto* p = dynamic_cast<T*>(c.get())) return p;
+      if (auto* p = detail::KindCast<T>(c.get())) return p;
     return nullptr;
   }
   /// Every component of kind T (or derived) on this object.
@@ -78,7 +84,7 @@ class GameObject final : public Object {
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : _components)
-      if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+      if (auto* p = detail::KindCast<T>(c.get())) out.push_back(p);
     return out;
   }
   /// Depth-first search of this object and its descendants (active ones only unless includeInactive).

@@ -35,7 +35,7 @@ void Collider2D::SetOffset(Vec2 offset) {
 Rigidbody2D* Collider2D::attachedRigidbody() const {
   for (const Transform* t = transform(); t; t = t->parent())
     for (const auto& c : t->gameObject()->components())
-      if (auto* rb = dynamic_cast<Rigidbody2D*>(c.get()); rb && rb->_system) return rb;
+      if (auto* rb = detail::KindCast<Rigidbody2D>(c.get()); rb && rb->_system) return rb;
   return nullptr;
 }
 
@@ -67,8 +67,10 @@ bool Collider2D::OverlapPoint(Vec2 point) const {
     const float cross = (b.x - a.x) * (point.y - a.y) - (b.y - a.y) * (point.x - a.x);
     if (cross == 0.0f) continue;
     const int side = cross > 0 ? 1 : -1;
-    if (sign == 0) sign = side;
-    else if (side != sign) return false;
+    if (sign == 0)
+      sign = side;
+    else if (side != sign)
+      return false;
   }
   return true;
 }

@@ -72,16 +72,18 @@ void PhysicsSystem::SetGravity(Vec2 gravity) { _world->SetGravity(ToB2(gravity))
 
 void PhysicsSystem::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
   if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) {
-    Debug::LogWarning("Physics2D.IgnoreLayerCollision: layers must be 0..31, got " + std::to_string(layerA) +
-                      " and " + std::to_string(layerB));
+    Debug::LogWarning("Physics2D.IgnoreLayerCollision: layers must be 0..31, got " + std::to_string(layerA) + " and " +
+                      std::to_string(layerB));
     return;
   }
   const bool before = GetIgnoreLayerCollision(layerA, layerB);
   if (before == ignore) return;
   auto set = [&](int row, int col) {
     auto& m = _collisionMask[static_cast<std::size_t>(row)];
-    if (ignore) m &= ~(1u << col);
-    else m |= 1u << col;
+    if (ignore)
+      m &= ~(1u << col);
+    else
+      m |= 1u << col;
   };
   set(layerA, layerB);
   set(layerB, layerA);
@@ -229,7 +231,7 @@ void PhysicsSystem::ApplyMass(Rigidbody2D* rb) {
 Rigidbody2D* PhysicsSystem::FindBodyFor(const Collider2D* c) const {
   for (const Transform* t = c->transform(); t; t = t->parent())
     for (const auto& comp : t->gameObject()->components())
-      if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->_system == this) return rb;
+      if (auto* rb = detail::KindCast<Rigidbody2D>(comp.get()); rb && rb->_system == this) return rb;
   return nullptr;
 }
 
@@ -331,7 +333,9 @@ void PhysicsSystem::DestroyFixture(Collider2D* c) {
 }
 
 namespace {
-bool NearlyEqual(const b2Vec2& a, const b2Vec2& b) { return std::fabs(a.x - b.x) <= 1e-6f && std::fabs(a.y - b.y) <= 1e-6f; }
+bool NearlyEqual(const b2Vec2& a, const b2Vec2& b) {
+  return std::fabs(a.x - b.x) <= 1e-6f && std::fabs(a.y - b.y) <= 1e-6f;
+}
 }  // namespace
 
 void PhysicsSystem::BuildFixture(Collider2D* c) {
