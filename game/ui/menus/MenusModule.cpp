@@ -3,6 +3,7 @@
 
 #include "engine/res/ComponentRegistry.h"
 #include "game/ui/hud/APanel.h"
+#include "game/ui/menus/GiftPanelModule.h"
 #include "game/ui/menus/LabelShadow.h"
 #include "game/ui/menus/LevelItem.h"
 #include "game/ui/menus/LevelSelectMapPanel.h"
@@ -20,6 +21,7 @@ namespace Tavro {
 void RegisterMenuKinds() {
   using eng::ComponentRegistry;
   if (ComponentRegistry::Find("MenuManager")) return;
+  RegisterGiftKinds();
   TutorialServices::RegisterStartHook();
   ComponentRegistry::Register<SceneLoading>("SceneLoading")
       .Field("_scene", &SceneLoading::_scene)
