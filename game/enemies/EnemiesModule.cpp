@@ -7,6 +7,8 @@
 #include "engine/anim/StateMachineBehaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/res/ComponentRegistry.h"
+#include "game/enemies/CanonBullet.h"
+#include "game/enemies/Crab.h"
 #include "game/enemies/MoveStateMachine.h"
 #include "game/enemies/MovingOnGroundMonster.h"
 #include "game/enemies/Snail.h"
@@ -44,6 +46,16 @@ void RegisterEnemyKinds() {
   eng::ComponentRegistry::Register<ShellMonster>("ShellMonster").Base<AGroundMonster>();
   RegisterShell<Snail>("Snail");
   RegisterShell<Tortoise>("Tortoise");
+  eng::ComponentRegistry::Register<Crab>("Crab")
+      .Base<AGroundMonster>()
+      .Field("idleTime", &Crab::idleTime)
+      .Field("runTime", &Crab::runTime)
+      .Field("countTime", &Crab::countTime)
+      .Field("idle", &Crab::idle);
+  eng::ComponentRegistry::Register<CanonBullet>("CanonBullet")
+      .Base<AGroundMonster>()
+      .Field("bulletSpeed", &CanonBullet::bulletSpeed)
+      .Field("col", &CanonBullet::col);
   eng::RegisterStateHook("MoveStateMachine", [] { return std::make_unique<MoveStateMachine>(); });
   eng::RegisterStateHook("TurtleDeadSmb", [] { return std::make_unique<TurtleDeadSmb>(); });
 }

@@ -45,6 +45,11 @@ bool SetBulletSpeed(eng::GameObject* ball, eng::Vec3 speed) {
 }  // namespace
 
 void Canon::Awake() {
+  if (!bulletPrefab) {
+    // A cannon without its ball would only flash and bang: it stays silent and says what is missing.
+    eng::Debug::LogError("Canon '" + gameObject()->Path() + "': field 'bulletPrefab' (the cannon ball) is not set");
+    SetEnabled(false);
+  }
   _counterDelay = delayShoot;
   facingLeft = eng::Quat::Identity();
   facingRight = eng::Quat::Euler(0.0f, 180.0f, 0.0f);
