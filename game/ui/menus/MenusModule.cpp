@@ -10,6 +10,7 @@
 #include "game/ui/menus/LevelSelectorInfo.h"
 #include "game/ui/menus/MenuManager.h"
 #include "game/ui/menus/SceneLoading.h"
+#include "game/ui/menus/ShopPanel.h"
 #include "game/ui/menus/Stars.h"
 #include "game/ui/menus/TutorialServices.h"
 #include "game/ui/menus/UIModelView.h"
@@ -23,6 +24,7 @@ void RegisterMenuKinds() {
   if (ComponentRegistry::Find("MenuManager")) return;
   RegisterGiftKinds();
   TutorialServices::RegisterStartHook();
+  RegisterShopKinds();
   ComponentRegistry::Register<SceneLoading>("SceneLoading")
       .Field("_scene", &SceneLoading::_scene)
       .Field("_fakeLoading", &SceneLoading::_fakeLoading)
