@@ -7,6 +7,7 @@
 #include "engine/anim/StateMachineBehaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/res/ComponentRegistry.h"
+#include "game/enemies/Cactus.h"
 #include "game/enemies/CanonBullet.h"
 #include "game/enemies/Crab.h"
 #include "game/enemies/MoveStateMachine.h"
@@ -56,6 +57,13 @@ void RegisterEnemyKinds() {
       .Base<AGroundMonster>()
       .Field("bulletSpeed", &CanonBullet::bulletSpeed)
       .Field("col", &CanonBullet::col);
+  eng::ComponentRegistry::Register<Cactus>("Cactus")
+      .Base<AGroundMonster>()
+      .Field("coolDownAttack", &Cactus::coolDownAttack)
+      .Field("render1", &Cactus::render1)
+      .Field("mouth", &Cactus::mouth)
+      .Field("_coolDownTime", &Cactus::_coolDownTime);
+  eng::ComponentRegistry::Register<EatingPlant>("EatingPlant").Base<Cactus>().Field("render2", &EatingPlant::render2);
   eng::RegisterStateHook("MoveStateMachine", [] { return std::make_unique<MoveStateMachine>(); });
   eng::RegisterStateHook("TurtleDeadSmb", [] { return std::make_unique<TurtleDeadSmb>(); });
 }
