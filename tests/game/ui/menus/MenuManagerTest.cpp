@@ -94,9 +94,10 @@ TEST_F(Menu, OnlyGainsCountUp) {
 
 TEST_F(Menu, ButtonsOfPanelsTheBuildLacksAreNotShown) {
   MenuManager* menu = OpenMenu();
-  for (auto* b : {&menu->shopButton, &menu->wheelButton, &menu->settingsButton, &menu->skinsButton, &menu->giftButton})
+  for (auto* b : {&menu->wheelButton, &menu->settingsButton, &menu->skinsButton, &menu->giftButton})
     EXPECT_FALSE(Shown(*b)) << (*b)->gameObject()->name;
   EXPECT_TRUE(Shown(menu->playButton));
+  EXPECT_TRUE(Shown(menu->shopButton));  // the shop's template ships
 }
 
 TEST_F(Menu, AButtonShowsOnceItsPanelExistsAndOpensIt) {
