@@ -6,6 +6,8 @@
 #include "game/ui/menus/DailyRewards.h"
 #include "game/ui/menus/DailyRewardsIntegration.h"
 #include "game/ui/menus/DailyRewardsPanel.h"
+#include "game/ui/menus/GiftPanel.h"
+#include "game/ui/menus/GiftSlot.h"
 
 namespace Tavro {
 
@@ -23,6 +25,24 @@ void RegisterGiftKinds() {
       .Field("closeButton", &DailyRewardsPanel::closeButton)
       .Field("textStatus", &DailyRewardsPanel::textStatus)
       .Field("targetCoin", &DailyRewardsPanel::targetCoin);
+  ComponentRegistry::Register<GiftSlot>("GiftSlot")
+      .Field("quantityText", &GiftSlot::quantityText)
+      .Field("highlightGo", &GiftSlot::highlightGo)
+      .Field("claimedGo", &GiftSlot::claimedGo)
+      .Field("itemIcon", &GiftSlot::itemIcon);
+  ComponentRegistry::Register<GiftPanel>("GiftPanel")
+      .Base<APanel>()
+      .Field("slots", &GiftPanel::slots)
+      .Field("adsButton", &GiftPanel::adsButton)
+      .Field("noteEnd", &GiftPanel::noteEnd)
+      .Field("textFireball", &GiftPanel::textFireball)
+      .Field("textMushroom", &GiftPanel::textMushroom)
+      .Field("targetFireball", &GiftPanel::targetFireball)
+      .Field("targetMushroom", &GiftPanel::targetMushroom)
+      .Field("targetCoin", &GiftPanel::targetCoin)
+      .Field("textCoin", &GiftPanel::textCoin)
+      .Field("closeButton", &GiftPanel::closeButton)
+      .Field("dailyButton", &GiftPanel::dailyButton);
 }
 
 }  // namespace Tavro

@@ -94,10 +94,11 @@ TEST_F(Menu, OnlyGainsCountUp) {
 
 TEST_F(Menu, ButtonsOfPanelsTheBuildLacksAreNotShown) {
   MenuManager* menu = OpenMenu();
-  for (auto* b : {&menu->wheelButton, &menu->settingsButton, &menu->skinsButton, &menu->giftButton})
+  for (auto* b : {&menu->wheelButton, &menu->settingsButton, &menu->skinsButton})
     EXPECT_FALSE(Shown(*b)) << (*b)->gameObject()->name;
   EXPECT_TRUE(Shown(menu->playButton));
   EXPECT_TRUE(Shown(menu->shopButton));  // the shop's template ships
+  EXPECT_TRUE(Shown(menu->giftButton));  // and the gift track's
 }
 
 TEST_F(Menu, AButtonShowsOnceItsPanelExistsAndOpensIt) {
