@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "app/ProcessClock.h"
 #include "app/Window.h"
@@ -52,6 +55,27 @@ InputBindings LoadBindings() {
   }
 }
 
+// The system language as an English name, from the locale variables (LC_ALL, LC_MESSAGES, LANG, as
+// the C library orders them): "de_DE.UTF-8" is "German"; "C", "POSIX", unset or unlisted is "Unknown".
+std::string SystemLanguageFromLocale() {
+  const char* locale = nullptr;
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const char* v = std::getenv(name); v && *v) {
+      locale = v;
+      break;
+    }
+  if (!locale) return "Unknown";
+  const std::string code(locale, std::strcspn(locale, "_.@"));
+  static const std::pair<const char*, const char*> kLanguages[] = {
+      {"en", "English"}, {"de", "German"},   {"fr", "French"},     {"es", "Spanish"},  {"it", "Italian"},
+      {"pt", "Portuguese"}, {"nl", "Dutch"}, {"ru", "Russian"},    {"pl", "Polish"},   {"tr", "Turkish"},
+      {"ja", "Japanese"}, {"ko", "Korean"},  {"zh", "Chinese"},    {"vi", "Vietnamese"}, {"id", "Indonesian"},
+      {"th", "Thai"},     {"ar", "Arabic"},  {"sv", "Swedish"},    {"uk", "Ukrainian"}, {"cs", "Czech"}};
+  for (const auto& [iso, english] : kLanguages)
+    if (code == iso) return english;
+  return "Unknown";
+}
+
 void FillWindowFacts(SDL_Window* window, SDL_Renderer* renderer) {
   eng::PlatformFacts& p = eng::Application::platform();
   p.headless = false;
@@ -70,6 +94,7 @@ void FillWindowFacts(SDL_Window* window, SDL_Renderer* renderer) {
   p.cpu = SDL_GetPlatform();
   p.processorCount = SDL_GetCPUCount();
   p.systemMemoryMB = SDL_GetSystemRAM();
+  p.systemLanguage = SystemLanguageFromLocale();
 }
 
 int DisplayRefreshRate(SDL_Window* window) {

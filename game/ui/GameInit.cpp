@@ -11,6 +11,7 @@
 #include "game/data/DesignSheets.h"
 #include "game/ui/feedback/AudioHandler.h"
 #include "game/ui/feedback/EffectSpawner.h"
+#include "integrations/update/ZorvinPopupForceUpdate.h"
 #include "services/social/SocialSdk.h"
 
 namespace Tavro {
@@ -55,6 +56,8 @@ void GameInit::Start() {
   // The ads manager lives from here on; its first activation starts the consent flow, and the
   // flow's end starts the ad mediation.
   AdsManager::Instance();
+  // Once the SDK has started (and the remote config is in), an outdated build shows the update popup.
+  Zorvin::CorePopupForceUpdate::Init();
 }
 
 eng::Routine GameInit::LeadOn() {
