@@ -16,6 +16,10 @@
 #include "game/enemies/Snail.h"
 #include "game/enemies/Tortoise.h"
 #include "game/enemies/TurtleDeadSmb.h"
+#include "game/enemies/bosses/BossBullet.h"
+#include "game/enemies/bosses/BossEvilBat.h"
+#include "game/enemies/bosses/BossZone.h"
+#include "game/ui/hud/BossHealthBar.h"
 
 namespace Tavro {
 
@@ -75,6 +79,24 @@ void RegisterEnemyKinds() {
       .Field("patrolTimeAtRightTopPoint", &FlyMonster::patrolTimeAtRightTopPoint);
   eng::RegisterStateHook("MoveStateMachine", [] { return std::make_unique<MoveStateMachine>(); });
   eng::RegisterStateHook("TurtleDeadSmb", [] { return std::make_unique<TurtleDeadSmb>(); });
+  // Bosses and their arena, fireball and health bar.
+  eng::ComponentRegistry::Register<BossZone>("BossZone").Field("randomPoint", &BossZone::randomPoint);
+  eng::ComponentRegistry::Register<BossBullet>("BossBullet");
+  eng::ComponentRegistry::Register<BossHealthBar>("BossHealthBar")
+      .Field("filter", &BossHealthBar::filter)
+      .Field("textHealth", &BossHealthBar::textHealth);
+  eng::ComponentRegistry::Register<BossEvilBat>("BossEvilBat")
+      .Base<AGroundMonster>()
+      .Field("range", &BossEvilBat::range)
+      .Field("bossZone", &BossEvilBat::bossZone)
+      .Field("tracingTime", &BossEvilBat::tracingTime)
+      .Field("idleTime", &BossEvilBat::idleTime)
+      .Field("health", &BossEvilBat::health)
+      .Field("shootCooldown", &BossEvilBat::shootCooldown)
+      .Field("bossScore", &BossEvilBat::bossScore)
+      .Field("bossFireBall", &BossEvilBat::bossFireBall)
+      .Field("shootDir", &BossEvilBat::shootDir)
+      .Field("bossHealthBar", &BossEvilBat::bossHealthBar);
 }
 
 }  // namespace Tavro
