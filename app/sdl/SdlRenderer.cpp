@@ -3,6 +3,10 @@
 
 #include <SDL_image.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <string_view>
@@ -37,6 +41,15 @@ struct Line {
   std::vector<Piece> pieces;
   float width = 0, height = 0;
 };
+
+// An atlas page decodes into a surface of megabytes that is freed once the texture holds it; the C
+// library keeps such freed memory for later use unless told to give it back, so every decoded page
+// would stay resident beside its texture.
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
 
 }  // namespace
 
@@ -163,6 +176,7 @@ SDL_Texture* SdlRenderer::AtlasTexture(const std::string& atlas) {
     }
     if (!tex) eng::Debug::LogError("atlas page " + a->imagePath + " could not be loaded: " + IMG_GetError());
   }
+  ReturnFreedMemory();
   _atlasTextures[atlas] = tex;
   return tex;
 }
@@ -195,8 +209,7 @@ const std::string& SdlRenderer::FaceFile(const std::string& face, bool bold) {
       eng::Debug::LogWarning("font face \"" + face + "\" is not installed (looked in " + _faces.FolderList() +
                              "); its text is drawn in DejaVu Sans");
   }
-  if (file.empty())
-    file = _fontDir + (bold || name == "dejavusansbold" ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
+  if (file.empty()) file = _fontDir + (bold || name == "dejavusansbold" ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
   return _faceFiles[key] = file;
 }
 
@@ -213,8 +226,8 @@ TTF_Font* SdlRenderer::Font(const std::string& file, int pixelSize) {
   return f;
 }
 
-const SdlRenderer::TextTexture* SdlRenderer::RunTexture(const std::string& file, const std::string& text,
-                                                        int pixelSize, int outline) {
+const SdlRenderer::TextTexture* SdlRenderer::RunTexture(const std::string& file, const std::string& text, int pixelSize,
+                                                        int outline) {
   std::string key = file + "|" + std::to_string(pixelSize) + "|" + std::to_string(outline) + "|" + text;
   if (auto it = _texts.find(key); it != _texts.end()) {
     it->second.lastUse = _frame;
