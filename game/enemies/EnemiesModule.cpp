@@ -18,7 +18,9 @@
 #include "game/enemies/TurtleDeadSmb.h"
 #include "game/enemies/bosses/BossBullet.h"
 #include "game/enemies/bosses/BossEvilBat.h"
+#include "game/enemies/bosses/BossScorpion.h"
 #include "game/enemies/bosses/BossZone.h"
+#include "game/enemies/bosses/ScorpionHooks.h"
 #include "game/ui/hud/BossHealthBar.h"
 
 namespace Tavro {
@@ -97,6 +99,19 @@ void RegisterEnemyKinds() {
       .Field("bossFireBall", &BossEvilBat::bossFireBall)
       .Field("shootDir", &BossEvilBat::shootDir)
       .Field("bossHealthBar", &BossEvilBat::bossHealthBar);
+  eng::ComponentRegistry::Register<BossScorpion>("BossScorpion")
+      .Base<AGroundMonster>()
+      .Field("bossZone", &BossScorpion::bossZone)
+      .Field("health", &BossScorpion::health)
+      .Field("bossScore", &BossScorpion::bossScore)
+      .Field("bossFireBall", &BossScorpion::bossFireBall)
+      .Field("shootDir", &BossScorpion::shootDir)
+      .Field("shootDirTail", &BossScorpion::shootDirTail)
+      .Field("player", &BossScorpion::player)
+      .Field("bossHealthBar", &BossScorpion::bossHealthBar);
+  eng::RegisterStateHook<ScorpionAttackSMB>("ScorpionAttackSMB");
+  eng::RegisterStateHook<ScorpionAttackTailSMB>("ScorpionAttackTailSMB");
+  eng::RegisterStateHook<ScorpionDeadSMB>("ScorpionDeadSMB");
 }
 
 }  // namespace Tavro
