@@ -5,6 +5,7 @@
 #include "game/controller/PlayerController.h"
 #include "game/ui/hud/APanel.h"
 #include "game/ui/hud/PanelManager.h"
+#include "game/ui/menus/ClaimItemPanel.h"
 
 namespace Tavro {
 
@@ -12,8 +13,9 @@ bool LevelConfig::ShareGift() {
   PanelManager* panels = PanelManager::Instance();
   APanel* panel = panels ? panels->OpenPanel("ClaimItemPanel") : nullptr;
   if (!panel) return false;
-  // The claim panel applies the claimed item to the player it finds on this level's config.
   if (!playerController) playerController = eng::FindObjectOfType<PlayerController>();
+  // The claimed item goes to this level's player.
+  if (auto* claim = dynamic_cast<ClaimItemPanel*>(panel)) claim->LinkToPlayer(playerController.get());
   return true;
 }
 

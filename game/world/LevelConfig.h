@@ -12,7 +12,8 @@ class LevelConfig : public eng::Component {
  public:
   eng::Ref<PlayerController> playerController;
 
-  /// Opens the panel "ClaimItemPanel" for this level's player (bound to a control of the level).
+  /// Opens the panel "ClaimItemPanel" and links it to this level's player (`playerController`, else
+  /// the scene's player), so the claimed item is applied to it. Bound to a control of the level.
   /// Returns false while the panel framework has no such panel in the scene.
   bool ShareGift();
 };

@@ -3,6 +3,7 @@
 
 #include "engine/res/ComponentRegistry.h"
 #include "game/ui/hud/APanel.h"
+#include "game/ui/menus/ClaimItemPanel.h"
 #include "game/ui/menus/DailyRewards.h"
 #include "game/ui/menus/DailyRewardsIntegration.h"
 #include "game/ui/menus/DailyRewardsPanel.h"
@@ -25,6 +26,11 @@ void RegisterGiftKinds() {
       .Field("closeButton", &DailyRewardsPanel::closeButton)
       .Field("textStatus", &DailyRewardsPanel::textStatus)
       .Field("targetCoin", &DailyRewardsPanel::targetCoin);
+  ComponentRegistry::Register<ClaimItemPanel>("ClaimItemPanel")
+      .Base<APanel>()
+      .Field("btnWatchAds", &ClaimItemPanel::btnWatchAds)
+      .Field("btnCancel", &ClaimItemPanel::btnCancel)
+      .Field("_playerController", &ClaimItemPanel::_playerController);
   ComponentRegistry::Register<GiftSlot>("GiftSlot")
       .Field("quantityText", &GiftSlot::quantityText)
       .Field("highlightGo", &GiftSlot::highlightGo)
