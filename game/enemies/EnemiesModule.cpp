@@ -108,7 +108,8 @@ void RegisterEnemyKinds() {
       .Field("shootDir", &BossScorpion::shootDir)
       .Field("shootDirTail", &BossScorpion::shootDirTail)
       .Field("player", &BossScorpion::player)
-      .Field("bossHealthBar", &BossScorpion::bossHealthBar);
+      .Field("bossHealthBar", &BossScorpion::bossHealthBar)
+      .Field("model", &BossScorpion::model);
   eng::RegisterStateHook<ScorpionAttackSMB>("ScorpionAttackSMB");
   eng::RegisterStateHook<ScorpionAttackTailSMB>("ScorpionAttackTailSMB");
   eng::RegisterStateHook<ScorpionDeadSMB>("ScorpionDeadSMB");

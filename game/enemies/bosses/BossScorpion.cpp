@@ -74,11 +74,19 @@ void BossScorpion::Awake() {
   SetMoveAnimation(10.0f);
 }
 
-eng::Transform* BossScorpion::Model() const { return animator ? animator->transform() : transform(); }
+eng::Transform* BossScorpion::Model() const {
+  if (model) return model->transform();
+  return animator ? animator->transform() : transform();
+}
 
 void BossScorpion::TurnTowards(eng::Vec3 euler, float share) {
-  eng::Transform* model = Model();
-  model->SetRotation(eng::Quat::Slerp(model->rotation(), eng::Quat::Euler(euler), share));
+  eng::Transform* turned = Model();
+  turned->SetRotation(eng::Quat::Slerp(turned->rotation(), eng::Quat::Euler(euler), share));
+  if (!model) return;
+  // A turned sprite would be drawn edge-on: the sprites mirror by the facing instead.
+  const bool left = turned->forward().x < 0.0f;
+  for (auto* sprite : _meshRenderer)
+    if (sprite) sprite->flipX = left;
 }
 
 void BossScorpion::SetTint(eng::Color c) {

@@ -48,6 +48,9 @@ class BossScorpion : public AGroundMonster {
   eng::Ref<eng::GameObject> player;
   /// The health display on the HUD (shows every hit).
   eng::Ref<BossHealthBar> bossHealthBar;
+  /// The object turned to face left or right, holding the muzzles (default: the animator's object).
+  /// The drawn sprites are not turned with it: they mirror by its facing.
+  eng::Ref<eng::GameObject> model;
   eng::Vec3 rightEuler{0.0f, 90.0f, 0.0f};
   eng::Vec3 leftEuler{0.0f, 270.0f, 0.0f};
   eng::Color white{1.0f, 1.0f, 1.0f, 1.0f};
