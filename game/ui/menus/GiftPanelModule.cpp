@@ -9,6 +9,7 @@
 #include "game/ui/menus/DailyRewardsPanel.h"
 #include "game/ui/menus/GiftPanel.h"
 #include "game/ui/menus/GiftSlot.h"
+#include "game/ui/menus/NPC.h"
 
 namespace Tavro {
 
@@ -31,6 +32,12 @@ void RegisterGiftKinds() {
       .Field("btnWatchAds", &ClaimItemPanel::btnWatchAds)
       .Field("btnCancel", &ClaimItemPanel::btnCancel)
       .Field("_playerController", &ClaimItemPanel::_playerController);
+  ComponentRegistry::Register<NPC>("NPC")
+      .Field("_animator", &NPC::_animator)
+      .Field("_rootToRotate", &NPC::_rootToRotate)
+      .Field("_adsCanvas", &NPC::_adsCanvas)
+      .Field("_adsButton", &NPC::_adsButton)
+      .Field("_goMarker", &NPC::_goMarker);
   ComponentRegistry::Register<GiftSlot>("GiftSlot")
       .Field("quantityText", &GiftSlot::quantityText)
       .Field("highlightGo", &GiftSlot::highlightGo)
