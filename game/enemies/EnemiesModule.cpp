@@ -10,6 +10,7 @@
 #include "game/enemies/Cactus.h"
 #include "game/enemies/CanonBullet.h"
 #include "game/enemies/Crab.h"
+#include "game/enemies/EatingPlantPipe.h"
 #include "game/enemies/FlyMonster.h"
 #include "game/enemies/MoveStateMachine.h"
 #include "game/enemies/MovingOnGroundMonster.h"
@@ -79,6 +80,10 @@ void RegisterEnemyKinds() {
       .Field("toRight", &FlyMonster::toRight)
       .Field("patrolTimeAtLeftBottomPoint", &FlyMonster::patrolTimeAtLeftBottomPoint)
       .Field("patrolTimeAtRightTopPoint", &FlyMonster::patrolTimeAtRightTopPoint);
+  eng::ComponentRegistry::Register<EatingPlantPipe>("EatingPlantPipe")
+      .Base<FlyMonster>()
+      .Field("render1", &EatingPlantPipe::render1)
+      .Field("render2", &EatingPlantPipe::render2);
   eng::RegisterStateHook("MoveStateMachine", [] { return std::make_unique<MoveStateMachine>(); });
   eng::RegisterStateHook("TurtleDeadSmb", [] { return std::make_unique<TurtleDeadSmb>(); });
   // Bosses and their arena, fireball and health bar.

@@ -31,8 +31,8 @@ class FlyMonster : public AGroundMonster {
 
   void Awake() override;
   void Update() override;
-  /// A stomp knocks a flyer out as a shot does.
-  void DeadByJumpOn(eng::Collider2D* /*player*/) override { DeadByBullet(); }
+  /// A stomp knocks a flyer out as the base shot death does (also for kinds with their own shot death).
+  void DeadByJumpOn(eng::Collider2D* /*player*/) override { AGroundMonster::DeadByBullet(); }
 
   State CurrentState() const { return _state; }
   eng::Vec2 Velocity() const { return _velocity; }
