@@ -3,6 +3,7 @@
 
 #include "engine/res/ComponentRegistry.h"
 #include "game/ui/hud/APanel.h"
+#include "game/ui/menus/BoosterButton.h"
 #include "game/ui/menus/GiftPanelModule.h"
 #include "game/ui/menus/LabelShadow.h"
 #include "game/ui/menus/LevelItem.h"
@@ -25,6 +26,7 @@ void RegisterMenuKinds() {
   RegisterGiftKinds();
   TutorialServices::RegisterStartHook();
   RegisterShopKinds();
+  RegisterBoosterKinds();
   ComponentRegistry::Register<SceneLoading>("SceneLoading")
       .Field("_scene", &SceneLoading::_scene)
       .Field("_fakeLoading", &SceneLoading::_fakeLoading)
