@@ -16,6 +16,7 @@
 #include "game/enemies/MovingOnGroundMonster.h"
 #include "game/enemies/Snail.h"
 #include "game/enemies/Tortoise.h"
+#include "game/enemies/TracingMonster.h"
 #include "game/enemies/TurtleDeadSmb.h"
 #include "game/enemies/bosses/BossBullet.h"
 #include "game/enemies/bosses/BossEvilBat.h"
@@ -84,6 +85,10 @@ void RegisterEnemyKinds() {
       .Base<FlyMonster>()
       .Field("render1", &EatingPlantPipe::render1)
       .Field("render2", &EatingPlantPipe::render2);
+  eng::ComponentRegistry::Register<TracingMonster>("TracingMonster")
+      .Base<AGroundMonster>()
+      .Field("range", &TracingMonster::range)
+      .Field("detectionCircle", &TracingMonster::detectionCircle);
   eng::RegisterStateHook("MoveStateMachine", [] { return std::make_unique<MoveStateMachine>(); });
   eng::RegisterStateHook("TurtleDeadSmb", [] { return std::make_unique<TurtleDeadSmb>(); });
   // Bosses and their arena, fireball and health bar.
