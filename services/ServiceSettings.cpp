@@ -163,6 +163,35 @@ void ReadConsent(Reader& r, const Json& root, ConsentSettings& consent) {
   r.OnlyKnown(*c, "consent.", {"required", "update_fails", "update_delay"});
 }
 
+void ReadAttribution(Reader& r, const Json& root, AttributionSettings& a) {
+  const Json* s = r.Section(root, "", "attribution");
+  if (!s) return;
+  if (auto it = s->find("conversion"); it != s->end()) {
+    const std::string v = it->is_string() ? it->get<std::string>() : "";
+    if (v == "organic")
+      a.conversion = ConversionKind::Organic;
+    else if (v == "campaign")
+      a.conversion = ConversionKind::Campaign;
+    else if (v == "failure")
+      a.conversion = ConversionKind::Failure;
+    else
+      r.Error("attribution.conversion", "one of \"organic\", \"campaign\", \"failure\"", *it, "\"organic\"");
+  }
+  auto text = [&](const char* name, std::string& out) {
+    auto it = s->find(name);
+    if (it == s->end()) return;
+    if (it->is_string() && !it->get<std::string>().empty() && it->get<std::string>().size() <= 100)
+      out = it->get<std::string>();
+    else
+      r.Error(std::string("attribution.") + name, "a text of 1 to 100 characters", *it, "\"" + out + "\"");
+  };
+  text("media_source", a.mediaSource);
+  text("campaign", a.campaign);
+  text("ad_set", a.adSet);
+  r.Number(*s, "attribution.", "conversion_delay", a.conversionDelay, 0, kLongestDelay);
+  r.OnlyKnown(*s, "attribution.", {"conversion", "media_source", "campaign", "ad_set", "conversion_delay"});
+}
+
 }  // namespace
 
 ServicesSettings ServicesSettings::Parse(std::string_view text, const std::string& file) {
@@ -177,13 +206,15 @@ ServicesSettings ServicesSettings::Parse(std::string_view text, const std::strin
     return out;
   }
   if (!root.is_object()) {
-    out.errors.push_back(file + ": expected a JSON object of sections (\"ads\", \"consent\"); using every default");
+    out.errors.push_back(
+        file + ": expected a JSON object of sections (\"ads\", \"consent\", \"attribution\"); using every default");
     return out;
   }
   Reader r(file, out.errors);
   ReadAds(r, root, out.ads);
   ReadConsent(r, root, out.consent);
-  r.OnlyKnown(root, "", {"ads", "consent"});
+  ReadAttribution(r, root, out.attribution);
+  r.OnlyKnown(root, "", {"ads", "consent", "attribution"});
   return out;
 }
 

@@ -56,6 +56,19 @@ struct ConsentSettings {
 };
 
 /// Every stand-in's settings and what was wrong with the file they came from.
+/// What the attribution stand-in reports as conversion data (docs/services.md).
+enum class ConversionKind { Organic, Campaign, Failure };
+
+/// Settings of the attribution stand-in.
+struct AttributionSettings {
+  ConversionKind conversion = ConversionKind::Organic;
+  std::string mediaSource = "desktop_network";
+  std::string campaign = "desktop_campaign";
+  std::string adSet = "desktop_adset";
+  /// Seconds from the start to the conversion data (or its failure).
+  double conversionDelay = 2.0;
+};
+
 struct ServicesSettings {
   /// Name of the settings file inside the data directory.
   static constexpr const char* kFileName = "services.json";
@@ -68,6 +81,7 @@ struct ServicesSettings {
 
   AdSettings ads;
   ConsentSettings consent;
+  AttributionSettings attribution;
   /// The file read, or empty when none existed (all defaults).
   std::string file;
   /// One line per problem: "<file>: key "ads.rewarded.fill_rate": expected a number from 0 to 1,

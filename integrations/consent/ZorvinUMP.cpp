@@ -115,6 +115,7 @@ void ZorvinUMP::EndFlow(int flow) {
   ++s.ended;
   // A copy: the start-up may start another flow, which replaces the kept callback.
   if (auto start = s.onMediationStart) start();
+  OnFlowEnded.Invoke(nullptr, EventArgs::Empty);
 }
 
 void ZorvinUMP::ResetForTests() {

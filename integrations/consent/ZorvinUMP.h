@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "sdk/core/Core/ZEvent.h"
 #include "services/consent/Consent.h"
 
 namespace Zorvin {
@@ -32,6 +33,8 @@ class ZorvinUMP {
   static bool HasConsent();
   /// Whether a flow has started and not yet run its mediation start-up.
   static bool FlowRunning();
+  /// Raised (null sender, empty arguments) at the end of each flow, after the mediation start-up.
+  static inline ZEvent OnFlowEnded;
   /// How many flows have reached their end (the mediation start-up) in this process.
   static int FlowsEnded();
 
