@@ -1,6 +1,7 @@
 // ServiceSettings: reading services.json key by key, each bad key reported and left at its default.
 #include "services/ServiceSettings.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -192,6 +193,23 @@ void ReadAttribution(Reader& r, const Json& root, AttributionSettings& a) {
   r.OnlyKnown(*s, "attribution.", {"conversion", "media_source", "campaign", "ad_set", "conversion_delay"});
 }
 
+void ReadAnalytics(Reader& r, const Json& root, AnalyticsSettings& a) {
+  const Json* s = r.Section(root, "", "analytics");
+  if (!s) return;
+  static const std::vector<std::string> kStates = {"available",  "disabled",        "invalid",  "missing",
+                                                   "permission", "update_required", "updating", "other"};
+  if (auto it = s->find("dependencies"); it != s->end()) {
+    const std::string v = it->is_string() ? it->get<std::string>() : "";
+    if (std::find(kStates.begin(), kStates.end(), v) != kStates.end())
+      a.dependencies = v;
+    else
+      r.Error("analytics.dependencies",
+              "one of available, disabled, invalid, missing, permission, update_required, updating, other", *it,
+              "\"available\"");
+  }
+  r.OnlyKnown(*s, "analytics.", {"dependencies"});
+}
+
 }  // namespace
 
 ServicesSettings ServicesSettings::Parse(std::string_view text, const std::string& file) {
@@ -206,15 +224,17 @@ ServicesSettings ServicesSettings::Parse(std::string_view text, const std::strin
     return out;
   }
   if (!root.is_object()) {
-    out.errors.push_back(
-        file + ": expected a JSON object of sections (\"ads\", \"consent\", \"attribution\"); using every default");
+    out.errors.push_back(file +
+                         ": expected a JSON object of sections (\"ads\", \"consent\", \"attribution\", \"analytics\"); "
+                         "using every default");
     return out;
   }
   Reader r(file, out.errors);
   ReadAds(r, root, out.ads);
   ReadConsent(r, root, out.consent);
   ReadAttribution(r, root, out.attribution);
-  r.OnlyKnown(root, "", {"ads", "consent", "attribution"});
+  ReadAnalytics(r, root, out.analytics);
+  r.OnlyKnown(root, "", {"ads", "consent", "attribution", "analytics"});
   return out;
 }
 

@@ -69,6 +69,12 @@ struct AttributionSettings {
   double conversionDelay = 2.0;
 };
 
+/// Settings of the analytics stand-in.
+struct AnalyticsSettings {
+  /// The dependency check's answer: "available" or one of the unavailable states ("missing", ...).
+  std::string dependencies = "available";
+};
+
 struct ServicesSettings {
   /// Name of the settings file inside the data directory.
   static constexpr const char* kFileName = "services.json";
@@ -82,6 +88,7 @@ struct ServicesSettings {
   AdSettings ads;
   ConsentSettings consent;
   AttributionSettings attribution;
+  AnalyticsSettings analytics;
   /// The file read, or empty when none existed (all defaults).
   std::string file;
   /// One line per problem: "<file>: key "ads.rewarded.fill_rate": expected a number from 0 to 1,

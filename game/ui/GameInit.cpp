@@ -11,6 +11,7 @@
 #include "game/data/DesignSheets.h"
 #include "game/ui/feedback/AudioHandler.h"
 #include "game/ui/feedback/EffectSpawner.h"
+#include "integrations/analytics/FirebaseInit.h"
 #include "integrations/attribution/PopupConsent.h"
 #include "integrations/attribution/ZorvinAppsFlyerAndAdjust.h"
 #include "integrations/update/ZorvinPopupForceUpdate.h"
@@ -56,10 +57,11 @@ void GameInit::Start() {
   eng::Debug::SetEnabled(false);
   Services::SocialSdk::Init([] { eng::Debug::Log("On FB initialized"); });
   // The attribution SDK is readied now (publishing the stored campaign) and started at the end of
-  // the consent flow.
+  // the consent flow; the analytics SDK checks its dependencies.
   auto* attribution = eng::GameObject::Create("ZorvinAppsFlyerAndAdjust");
   attribution->AddComponent<Zorvin::Integrations::ZorvinAppsFlyerAndAdjust>();
   attribution->AddComponent<Zorvin::Integrations::PopupConsent>();
+  attribution->AddComponent<Zorvin::Integrations::FirebaseInit>();
   // The ads manager lives from here on; its first activation starts the consent flow, and the
   // flow's end starts the ad mediation.
   AdsManager::Instance();
