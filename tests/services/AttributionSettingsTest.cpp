@@ -37,3 +37,16 @@ TEST(AttributionSettings, TheSectionIsReadAndBadKeysKeepTheirDefaults) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AnalyticsSettings, TheDependencyStateIsOneOfTheKnownNames) {
+  EXPECT_EQ(ServicesSettings::Parse(R"({"analytics": {"dependencies": "missing"}})", "f").analytics.dependencies,
+            "missing");
+  const auto bad = ServicesSettings::Parse(R"({"analytics": {"dependencies": "broken"}})", "f");
+  EXPECT_EQ(bad.analytics.dependencies, "available");
+  ASSERT_EQ(bad.errors.size(), 1u);
+  EXPECT_NE(bad.errors[0].find("analytics.dependencies"), std::string::npos);
+}
+
+}  // namespace
