@@ -2,6 +2,7 @@
 #include "game/ui/menus/GiftPanelModule.h"
 
 #include "engine/res/ComponentRegistry.h"
+#include "game/controller/PlayerController.h"
 #include "game/ui/hud/APanel.h"
 #include "game/ui/menus/ClaimItemPanel.h"
 #include "game/ui/menus/DailyRewards.h"
