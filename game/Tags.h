@@ -17,5 +17,6 @@ inline constexpr const char* kRange = "Range";
 inline constexpr const char* kLavaFireBall = "LavaFireBall";
 inline constexpr const char* kFlag = "Flag";
 inline constexpr const char* kCastle = "Castle";
+inline constexpr const char* kCanon = "Canon";
 
 }  // namespace Tavro::Tags

@@ -24,7 +24,6 @@
 namespace Tavro {
 
 namespace {
-constexpr const char* kCanonTag = "Canon";
 constexpr float kShakeSeconds = 0.1f;
 constexpr float kShakeStrength = 0.3f;
 constexpr int kShakeVibrato = 1;
@@ -99,7 +98,7 @@ void CanonBullet::OnTriggerEnter2D(eng::Collider2D* other) {
     if (player && player->IsGodLike()) Dead();
     return;
   }
-  if (tag == kCanonTag) return;
+  if (tag == Tags::kCanon) return;
   if (tag == Tags::kEnemy) {
     AGroundMonster* enemy = AGroundMonster::FromCollider(other);
     if (enemy == this || dynamic_cast<CanonBullet*>(enemy)) return;  // balls pass each other
