@@ -3,12 +3,16 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonLimits.h"
 #include "engine/core/World.h"
-#include "engine/store/StoredSettings.h"
 #include "services/ServiceHost.h"
 
 namespace Tavro::Services {
@@ -43,11 +47,23 @@ void DesktopAttribution::InitSDK(const std::string& devKey, const std::string& a
   _listener = listener;
   if (_initialized) return;
   _initialized = true;
-  _id = eng::StoredSettings::GetString(kIdKey);
+  const std::string file = eng::Application::persistentDataPath() + "/" + kInstallFile;
+  if (std::ifstream in(file); in) {
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json state;
+    const std::string why = eng::TryParseBoundedJson(text.str(), state, eng::JsonLimits{4096, 2});
+    if (why.empty() && state.is_object() && state.value("id", nlohmann::json()).is_string()) {
+      _id = state["id"].get<std::string>();
+      _launched = state.value("launched", false);
+    } else {
+      eng::Debug::LogError(file + ": not an install file (expected {\"id\": text, \"launched\": bool}" +
+                           (why.empty() ? "" : "; " + why) + "); a new install id is made");
+    }
+  }
   if (_id.empty()) {
     _id = NewAttributionInstallId();
-    eng::StoredSettings::SetString(kIdKey, _id);
-    eng::StoredSettings::Save();
+    SaveInstall();
   }
   if (devKey.empty()) eng::Debug::LogWarning("attribution: initialised without a developer key");
   // The developer key is a secret of the build: the line says only whether one was given.
@@ -73,6 +89,15 @@ void DesktopAttribution::StartSDK() {
   _untilConversion = _settings.conversionDelay;
 }
 
+void DesktopAttribution::SaveInstall() {
+  const std::filesystem::path file = std::filesystem::path(eng::Application::persistentDataPath()) / kInstallFile;
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  std::ofstream out(file, std::ios::trunc);
+  out << nlohmann::json{{"id", _id}, {"launched", _launched}}.dump() << "\n";
+  if (!out.flush()) eng::Debug::LogError("attribution: cannot write " + file.string());
+}
+
 void DesktopAttribution::StartAdRevenue() { _writer.Write("ad_revenue_start"); }
 
 std::string DesktopAttribution::GetAppsFlyerId() { return _id; }
@@ -94,9 +119,11 @@ void DesktopAttribution::Deliver() {
     if (_listener) _listener->onConversionDataFail(error);
     return;
   }
-  const bool firstLaunch = eng::StoredSettings::GetInt(kLaunchedKey, 0) == 0;
-  eng::StoredSettings::SetInt(kLaunchedKey, 1);
-  eng::StoredSettings::Save();
+  const bool firstLaunch = !_launched;
+  if (firstLaunch) {
+    _launched = true;
+    SaveInstall();
+  }
   nlohmann::ordered_json data;
   if (_settings.conversion == ConversionKind::Organic) {
     data["af_status"] = "Organic";

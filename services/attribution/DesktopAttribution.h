@@ -17,13 +17,13 @@ namespace Tavro::Services {
 class ServiceHost;
 
 /// Lines (docs/services.md): init, start, ad_revenue_start, conversion_data, conversion_failure,
-/// in_app_event and ad_revenue. The install's id is made once and kept in the stored settings.
-/// Main thread only.
+/// in_app_event and ad_revenue. The install's id is made once and kept, with whether a conversion was
+/// reported on this install, in <data-dir>/services/attribution_install.json (not in the game's stored
+/// settings, so the run dumps stay the same from run to run). Main thread only.
 class DesktopAttribution : public IAttribution {
  public:
-  /// Stored-settings keys: the install's id, and whether a conversion was reported on this install.
-  static constexpr const char* kIdKey = "services_attribution_id";
-  static constexpr const char* kLaunchedKey = "services_attribution_launched";
+  /// The install's file, below the data directory.
+  static constexpr const char* kInstallFile = "services/attribution_install.json";
 
   DesktopAttribution() : DesktopAttribution(AttributionSettings{}) {}
   explicit DesktopAttribution(AttributionSettings settings);
@@ -41,6 +41,7 @@ class DesktopAttribution : public IAttribution {
  private:
   void Tick(double seconds);
   void Deliver();
+  void SaveInstall();
 
   AttributionSettings _settings;
   JsonLinesWriter _writer;
@@ -49,6 +50,7 @@ class DesktopAttribution : public IAttribution {
   std::string _id;
   bool _initialized = false;
   bool _started = false;
+  bool _launched = false;        // a conversion was reported on this install
   double _untilConversion = -1;  // seconds left; negative: nothing pending
   eng::Ref<ServiceHost> _host;
 };

@@ -103,6 +103,7 @@ TEST_F(Attribution, CampaignDataArrivesAfterTheStartIsStoredPublishedAndReadAgai
   Start(never);
   EXPECT_EQ(Values::AppsflyerMediaSource(), "spring_network");
   EXPECT_EQ(Values::AppsflyerCampaignID(), "spring_sale");
+  EXPECT_EQ(Component::Sdk().GetAppsFlyerId(), id);  // the install keeps its id
 }
 
 TEST_F(Attribution, OrganicAndFailedConversionsAndOpenAttributionOnlyLog) {
