@@ -4,6 +4,7 @@
 #include "engine/res/ComponentRegistry.h"
 #include "game/ui/hud/APanel.h"
 #include "game/ui/menus/BoosterButton.h"
+#include "game/ui/menus/FortuneWheel.h"
 #include "game/ui/menus/GiftPanelModule.h"
 #include "game/ui/menus/LabelShadow.h"
 #include "game/ui/menus/LevelItem.h"
@@ -27,6 +28,7 @@ void RegisterMenuKinds() {
   TutorialServices::RegisterStartHook();
   RegisterShopKinds();
   RegisterBoosterKinds();
+  RegisterFortuneWheelKinds();
   ComponentRegistry::Register<SceneLoading>("SceneLoading")
       .Field("_scene", &SceneLoading::_scene)
       .Field("_fakeLoading", &SceneLoading::_fakeLoading)

@@ -94,10 +94,11 @@ TEST_F(Menu, OnlyGainsCountUp) {
 
 TEST_F(Menu, ButtonsOfPanelsTheBuildLacksAreNotShown) {
   MenuManager* menu = OpenMenu();
-  for (auto* b : {&menu->wheelButton, &menu->settingsButton, &menu->skinsButton})
+  for (auto* b : {&menu->settingsButton, &menu->skinsButton})
     EXPECT_FALSE(Shown(*b)) << (*b)->gameObject()->name;
   EXPECT_TRUE(Shown(menu->playButton));
-  EXPECT_TRUE(Shown(menu->shopButton));  // the shop's template ships
+  EXPECT_TRUE(Shown(menu->shopButton));  // the shop's and the wheel's templates ship
+  EXPECT_TRUE(Shown(menu->wheelButton));
   EXPECT_TRUE(Shown(menu->giftButton));  // and the gift track's
 }
 
@@ -109,7 +110,7 @@ TEST_F(Menu, AButtonShowsOnceItsPanelExistsAndOpensIt) {
   eng::Resources::SetRoots({extra.string(), TAVRO_SOURCE_DIR "/assets/resources"});
   MenuManager* menu = OpenMenu();
   ASSERT_TRUE(Shown(menu->shopButton));
-  EXPECT_FALSE(Shown(menu->wheelButton));
+  EXPECT_FALSE(Shown(menu->settingsButton));
   ASSERT_TRUE(menu->shopButton->Press());
   EXPECT_TRUE(PanelManager::Instance()->IsPanelActive("ShopPanel"));
 }
