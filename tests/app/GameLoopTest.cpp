@@ -156,15 +156,16 @@ TEST_F(GameLoop, TheSampleLoopStoresItsResultsAndReplaysToOneDump) {
   EXPECT_EQ(Count(events, "PlayerController.OnFinishGame"), 1);
 
   // Stored results: level 0's best points and stars, the level reached, the coins: 100 to start,
-  // 19 picked up in level 0 and 19 more for the doubling ad.
+  // 18 picked up in level 0 (the revived player stands on the checkpoint's floor and runs the rest
+  // of the level a little higher, missing one coin of the first run) and 18 more for the doubling ad.
   const json level0 = json::parse(d.at("settings").at("prkey_highest_level_Level0").get<std::string>());
   EXPECT_EQ(level0.at("point"), 600);
   EXPECT_EQ(level0.at("numberOfStarsGot"), 0);
   const json resource = json::parse(d.at("settings").at("prkey_highest_level_Resource").get<std::string>());
-  EXPECT_EQ(resource.at("coin"), 100 + 19 + 19);
+  EXPECT_EQ(resource.at("coin"), 100 + 18 + 18);
   EXPECT_EQ(resource.at("currentLevel"), 1);
   EXPECT_EQ(d.at("gameData").at("highestLevel"), 1);
-  EXPECT_EQ(d.at("gameData").at("coin"), 138);
+  EXPECT_EQ(d.at("gameData").at("coin"), 100 + 18 + 18);
 
   // Every shown ad paid out impression revenue to the analytics and attribution writers.
   const std::string analytics = ReadFile(a / "services" / "analytics.jsonl");
