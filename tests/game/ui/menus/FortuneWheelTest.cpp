@@ -133,6 +133,21 @@ TEST_F(FortuneWheel, ACoinSpinCostsOneHundredOnceAndItsPrizeIsClaimedOnce) {
   const int pending = FortuneWheelPanel::PendingPrize();
   ASSERT_GE(pending, 0);  // stored the moment the spin was paid
   ASSERT_TRUE(SpinUntilPrize());
+  // The drawn prize's sector is the one under the pointer (the highest on the screen) and lit.
+  Wheel* wheel = panel->wheel.get();
+  const int sector = wheel->SectorOfValue(pending);
+  int top = -1;
+  float topY = -1e9f;
+  for (std::size_t i = 0; i < wheel->PricesWithWeights.size(); ++i) {
+    eng::Transform* t = wheel->transform()->Find("Sector" + std::to_string(i));
+    ASSERT_NE(t, nullptr);
+    if (t->position().y > topY) {
+      topY = t->position().y;
+      top = static_cast<int>(i);
+    }
+  }
+  EXPECT_EQ(top, sector);
+  EXPECT_TRUE(wheel->golighting[static_cast<std::size_t>(pending)]->activeSelf());
   const LuckyWheelSheet& row = LuckyWheelSheet::Get(pending);
   FortuneWheelPrizePanel* prize = PrizePanel();
   EXPECT_EQ(prize->textQuantity->PlainText(), "You Got " + std::to_string(row.quantity) + " " + row.itemName);
