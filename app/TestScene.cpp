@@ -4,11 +4,11 @@
 
 #include "engine/core/Core.h"
 
-#include "engine/store/StoredSettings.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/store/StoredSettings.h"
 #include "engine/tween/Tweens.h"
 
 namespace tavro::app {

@@ -3,8 +3,8 @@
 // bench-libs: game_test_support
 #include <benchmark/benchmark.h>
 
-#include "tests/game/controller/PlayerWorld.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "tests/game/controller/PlayerWorld.h"
 
 using namespace Tavro;
 using Testing::PlayerWorld;
@@ -16,7 +16,8 @@ void AddScenery(int count) {
   for (int i = 0; i < count; ++i) {
     auto* box = eng::GameObject::Create("Block", holder->transform());
     box->SetLayer(3);
-    box->transform()->SetPosition({100.0f + static_cast<float>(i % 50) * 2.0f, 20.0f + static_cast<float>(i / 50) * 2.0f, 0});
+    box->transform()->SetPosition(
+        {100.0f + static_cast<float>(i % 50) * 2.0f, 20.0f + static_cast<float>(i / 50) * 2.0f, 0});
     box->AddComponent<eng::BoxCollider2D>();
   }
 }

@@ -39,7 +39,8 @@ struct Level {
     std::uniform_real_distribution<float> x(1.0f, 399.0f), y(2.0f, 12.0f);
     for (int i = 0; i < 20; ++i) AddBox(Make("Ground", {10.0f + 20.0f * static_cast<float>(i), 0.5f}, 3), {18, 1});
     for (int i = 0; i < 40; ++i) AddBox(Make("Wall", {x(rng), 2.5f}, 3), {1, 3});
-    for (int i = 0; i < 300; ++i) AddBox(Make("Brick", {std::floor(x(rng)) + 0.5f, std::floor(y(rng)) + 0.5f}, 3), {1, 1});
+    for (int i = 0; i < 300; ++i)
+      AddBox(Make("Brick", {std::floor(x(rng)) + 0.5f, std::floor(y(rng)) + 0.5f}, 3), {1, 1});
     for (int i = 0; i < 80; ++i) AddBox(Make("Oneway", {x(rng), y(rng)}, 3), {3, 0.3f});
     for (int i = 0; i < 500; ++i) {
       auto* coin = Make("Coin", {x(rng), y(rng)}, 8)->AddComponent<eng::CircleCollider2D>();
@@ -115,8 +116,10 @@ void BM_FixedStep500Dynamic(benchmark::State& state) {
   std::vector<eng::Rigidbody2D*> bodies;
   for (int i = 0; i < 500; ++i) {
     auto* go = Make("Crate", {}, 0);
-    if (i % 2) AddBox(go, {0.8f, 0.8f});
-    else go->AddComponent<eng::CircleCollider2D>()->SetRadius(0.4f);
+    if (i % 2)
+      AddBox(go, {0.8f, 0.8f});
+    else
+      go->AddComponent<eng::CircleCollider2D>()->SetRadius(0.4f);
     bodies.push_back(go->AddComponent<eng::Rigidbody2D>());
   }
   auto reset = [&] {
@@ -141,7 +144,8 @@ void BM_FixedStep500Dynamic(benchmark::State& state) {
     for (auto* b : bodies) awake += b->IsAwake();
     state.ResumeTiming();
   }
-  state.counters["awake_bodies"] = benchmark::Counter(static_cast<double>(awake) / static_cast<double>(state.iterations()));
+  state.counters["awake_bodies"] =
+      benchmark::Counter(static_cast<double>(awake) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_FixedStep500Dynamic)->Unit(benchmark::kMicrosecond);
 

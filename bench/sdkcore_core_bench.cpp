@@ -62,7 +62,8 @@ static void BM_ComputeDistinctKeys(benchmark::State& state) {
 BENCHMARK(BM_ComputeDistinctKeys)->Threads(1)->Threads(8)->UseRealTime();
 
 static void FillPool(ZDataPool& pool) {
-  for (int i = 0; i < 10000; ++i) pool.Save<std::string>("key" + std::to_string(i), "value number " + std::to_string(i));
+  for (int i = 0; i < 10000; ++i)
+    pool.Save<std::string>("key" + std::to_string(i), "value number " + std::to_string(i));
 }
 
 // One full, durable save of a 10 000-key pool (serialise, write, flush, rename, flush the folder).

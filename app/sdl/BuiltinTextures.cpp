@@ -29,11 +29,19 @@ float Star(float x, float y) {
 SDL_Surface* MakeBuiltinShape(const std::string& name) {
   Shape coverage;
   bool soft = false;
-  if (name == "@circle") coverage = [](float x, float y) { return x * x + y * y <= 0.9f ? 1.0f : 0.0f; };
-  else if (name == "@square") coverage = [](float x, float y) { return std::fabs(x) <= 0.9f && std::fabs(y) <= 0.9f ? 1.0f : 0.0f; };
-  else if (name == "@ring") coverage = [](float x, float y) { float r = std::sqrt(x * x + y * y); return r <= 0.95f && r >= 0.78f ? 1.0f : 0.0f; };
-  else if (name == "@star") coverage = Star;
-  else if (name == "@soft") soft = true;
+  if (name == "@circle")
+    coverage = [](float x, float y) { return x * x + y * y <= 0.9f ? 1.0f : 0.0f; };
+  else if (name == "@square")
+    coverage = [](float x, float y) { return std::fabs(x) <= 0.9f && std::fabs(y) <= 0.9f ? 1.0f : 0.0f; };
+  else if (name == "@ring")
+    coverage = [](float x, float y) {
+      float r = std::sqrt(x * x + y * y);
+      return r <= 0.95f && r >= 0.78f ? 1.0f : 0.0f;
+    };
+  else if (name == "@star")
+    coverage = Star;
+  else if (name == "@soft")
+    soft = true;
   else if (name == "@spark") {
     // A four-pointed glint: two thin diamonds crossed, brighter in the middle.
     coverage = [](float x, float y) {
@@ -42,7 +50,8 @@ SDL_Surface* MakeBuiltinShape(const std::string& name) {
       float c = std::fabs(x) + std::fabs(y) <= 0.35f ? 1.0f : 0.0f;
       return std::max({a, b, c});
     };
-  } else return nullptr;
+  } else
+    return nullptr;
 
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32);
   if (!s) return nullptr;

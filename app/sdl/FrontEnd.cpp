@@ -67,10 +67,10 @@ std::string SystemLanguageFromLocale() {
   if (!locale) return "Unknown";
   const std::string code(locale, std::strcspn(locale, "_.@"));
   static const std::pair<const char*, const char*> kLanguages[] = {
-      {"en", "English"}, {"de", "German"},   {"fr", "French"},     {"es", "Spanish"},  {"it", "Italian"},
-      {"pt", "Portuguese"}, {"nl", "Dutch"}, {"ru", "Russian"},    {"pl", "Polish"},   {"tr", "Turkish"},
-      {"ja", "Japanese"}, {"ko", "Korean"},  {"zh", "Chinese"},    {"vi", "Vietnamese"}, {"id", "Indonesian"},
-      {"th", "Thai"},     {"ar", "Arabic"},  {"sv", "Swedish"},    {"uk", "Ukrainian"}, {"cs", "Czech"}};
+      {"en", "English"},    {"de", "German"}, {"fr", "French"},  {"es", "Spanish"},    {"it", "Italian"},
+      {"pt", "Portuguese"}, {"nl", "Dutch"},  {"ru", "Russian"}, {"pl", "Polish"},     {"tr", "Turkish"},
+      {"ja", "Japanese"},   {"ko", "Korean"}, {"zh", "Chinese"}, {"vi", "Vietnamese"}, {"id", "Indonesian"},
+      {"th", "Thai"},       {"ar", "Arabic"}, {"sv", "Swedish"}, {"uk", "Ukrainian"},  {"cs", "Czech"}};
   for (const auto& [iso, english] : kLanguages)
     if (code == iso) return english;
   return "Unknown";

@@ -20,12 +20,19 @@
 namespace Tavro::Desktop {
 namespace {
 
-constexpr const char* kEffects[] = {
-    "FX/FX_Actions_JumpMainCharacter", "FX/FX_Actions_BoxImpact",         "FX/FX_Actions_FireBall_Impact",
-    "FX/FX_Actions_JumpHeadEnemy",     "FX/FX_Actions_PickUp_Items_Coins", "FX/FX_Actions_PickUp_Items_Stars",
-    "FX/BigSplash",                    "FX/FX_Actions_BreakBrick",         "FX/FX_Actions_PickUp_Mushrooms",
-    "FX/FX_Actions_PickUp_Flowers",    "FX/FX_Actions_PickUp_GodLike",     "FX/FX_Actions_PickUp_Magnet",
-    "FX/FX_Actions_PickUp_Hand"};
+constexpr const char* kEffects[] = {"FX/FX_Actions_JumpMainCharacter",
+                                    "FX/FX_Actions_BoxImpact",
+                                    "FX/FX_Actions_FireBall_Impact",
+                                    "FX/FX_Actions_JumpHeadEnemy",
+                                    "FX/FX_Actions_PickUp_Items_Coins",
+                                    "FX/FX_Actions_PickUp_Items_Stars",
+                                    "FX/BigSplash",
+                                    "FX/FX_Actions_BreakBrick",
+                                    "FX/FX_Actions_PickUp_Mushrooms",
+                                    "FX/FX_Actions_PickUp_Flowers",
+                                    "FX/FX_Actions_PickUp_GodLike",
+                                    "FX/FX_Actions_PickUp_Magnet",
+                                    "FX/FX_Actions_PickUp_Hand"};
 
 // "hero_small_3" -> family "hero_small", index 3; names without a numeric suffix are their own family.
 std::pair<std::string, int> Family(const std::string& atlas) {
@@ -101,9 +108,11 @@ int BuildGallery() {
     std::string sprite = skins.front() + "/" + (a->Find("idle_0") ? "idle_0" : a->frames.begin()->first);
     float lx = 0.4f, ly = 1.6f;
     if (auto* g = Place(sprite, lx, ly, 1.8f, root)) g->material().EnableKeyword(Tavro::kGodLikeKeyword);
-    if (auto* h = Place(sprite, lx + 1.9f, ly, 1.8f, root)) h->material().SetColor(eng::Material::kBaseColor, {1, 1, 1, 0.45f});
+    if (auto* h = Place(sprite, lx + 1.9f, ly, 1.8f, root))
+      h->material().SetColor(eng::Material::kBaseColor, {1, 1, 1, 0.45f});
     if (auto* t = Place(sprite, lx + 3.8f, ly, 1.8f, root)) t->color = {1, 0.45f, 0.45f, 1};
-    if (auto* m = Place(sprite, lx + 5.7f, ly, 1.8f, root)) m->transform()->SetLocalScale(eng::Vec3::Scale(m->transform()->localScale(), {1, 1, -1}));
+    if (auto* m = Place(sprite, lx + 5.7f, ly, 1.8f, root))
+      m->transform()->SetLocalScale(eng::Vec3::Scale(m->transform()->localScale(), {1, 1, -1}));
     placed += 4;
   }
   // Every effect, simulated to a moment where it is in full swing.

@@ -11,9 +11,9 @@
 namespace Tavro::Desktop {
 namespace {
 
-constexpr BindAction kAll[] = {BindAction::MoveLeft, BindAction::MoveRight, BindAction::Jump,
-                               BindAction::GoDown,   BindAction::Shoot,     BindAction::Punch,
-                               BindAction::ShootOrPunch, BindAction::Back, BindAction::Pause};
+constexpr BindAction kAll[] = {BindAction::MoveLeft,     BindAction::MoveRight, BindAction::Jump,
+                               BindAction::GoDown,       BindAction::Shoot,     BindAction::Punch,
+                               BindAction::ShootOrPunch, BindAction::Back,      BindAction::Pause};
 
 [[noreturn]] void Fail(const std::string& file, const std::string& key, const std::string& expected) {
   throw BindingsError(file + ": " + key + ": " + expected);
@@ -30,15 +30,24 @@ BindAction ParseAction(const nlohmann::json& v, const std::string& file, const s
 
 const char* ActionName(BindAction a) {
   switch (a) {
-    case BindAction::MoveLeft: return "MoveLeft";
-    case BindAction::MoveRight: return "MoveRight";
-    case BindAction::Jump: return "Jump";
-    case BindAction::GoDown: return "GoDown";
-    case BindAction::Shoot: return "Shoot";
-    case BindAction::Punch: return "Punch";
-    case BindAction::ShootOrPunch: return "ShootOrPunch";
-    case BindAction::Back: return "Back";
-    case BindAction::Pause: return "Pause";
+    case BindAction::MoveLeft:
+      return "MoveLeft";
+    case BindAction::MoveRight:
+      return "MoveRight";
+    case BindAction::Jump:
+      return "Jump";
+    case BindAction::GoDown:
+      return "GoDown";
+    case BindAction::Shoot:
+      return "Shoot";
+    case BindAction::Punch:
+      return "Punch";
+    case BindAction::ShootOrPunch:
+      return "ShootOrPunch";
+    case BindAction::Back:
+      return "Back";
+    case BindAction::Pause:
+      return "Pause";
   }
   return "?";
 }
@@ -51,15 +60,16 @@ std::string ActionNames() {
 
 InputBindings InputBindings::Defaults() {
   InputBindings b;
-  b.keys = {{"Left", BindAction::MoveLeft},   {"A", BindAction::MoveLeft},    {"Right", BindAction::MoveRight},
-            {"D", BindAction::MoveRight},     {"Space", BindAction::Jump},    {"W", BindAction::Jump},
-            {"Up", BindAction::Jump},         {"X", BindAction::ShootOrPunch}, {"S", BindAction::GoDown},
-            {"Down", BindAction::GoDown},     {"Escape", BindAction::Back},   {"AC Back", BindAction::Back},
+  b.keys = {{"Left", BindAction::MoveLeft}, {"A", BindAction::MoveLeft},     {"Right", BindAction::MoveRight},
+            {"D", BindAction::MoveRight},   {"Space", BindAction::Jump},     {"W", BindAction::Jump},
+            {"Up", BindAction::Jump},       {"X", BindAction::ShootOrPunch}, {"S", BindAction::GoDown},
+            {"Down", BindAction::GoDown},   {"Escape", BindAction::Back},    {"AC Back", BindAction::Back},
             {"P", BindAction::Pause}};
-  b.pad = {{"dpleft", BindAction::MoveLeft}, {"dpright", BindAction::MoveRight}, {"a", BindAction::Jump},
-           {"dpup", BindAction::Jump},       {"dpdown", BindAction::GoDown},     {"x", BindAction::ShootOrPunch},
-           {"y", BindAction::ShootOrPunch},  {"b", BindAction::Back},            {"back", BindAction::Back},
-           {"start", BindAction::Pause}};
+  b.pad = {{"dpleft", BindAction::MoveLeft}, {"dpright", BindAction::MoveRight},
+           {"a", BindAction::Jump},          {"dpup", BindAction::Jump},
+           {"dpdown", BindAction::GoDown},   {"x", BindAction::ShootOrPunch},
+           {"y", BindAction::ShootOrPunch},  {"b", BindAction::Back},
+           {"back", BindAction::Back},       {"start", BindAction::Pause}};
   return b;
 }
 

@@ -17,7 +17,12 @@ class BindingsError : public std::runtime_error {
 
 /// What a key or pad button does.
 enum class BindAction {
-  MoveLeft, MoveRight, Jump, GoDown, Shoot, Punch,
+  MoveLeft,
+  MoveRight,
+  Jump,
+  GoDown,
+  Shoot,
+  Punch,
   ShootOrPunch,  ///< the punch button while it is shown (the hand is equipped), else the shoot button
   Back,          ///< the back key (Escape), always delivered
   Pause,         ///< clicks the on-screen pause button while it is shown

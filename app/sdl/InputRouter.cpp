@@ -42,7 +42,8 @@ std::optional<std::string> FindShownButtonByName(const std::string& button) {
 }
 
 InputRouter::InputRouter(InputBindings bindings, ButtonResolver resolver)
-    : _bindings(std::move(bindings)), _resolver(resolver ? std::move(resolver) : ButtonResolver(FindShownButtonByName)) {}
+    : _bindings(std::move(bindings)),
+      _resolver(resolver ? std::move(resolver) : ButtonResolver(FindShownButtonByName)) {}
 
 std::set<std::string> InputRouter::heldButtons() const {
   std::set<std::string> out;
@@ -165,7 +166,8 @@ bool InputRouter::Handle(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP:
       // Touches also arrive as synthetic mouse events; the finger events handle them.
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
-      Pointer(static_cast<SDL_EventType>(e.type), kMousePointer, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      Pointer(static_cast<SDL_EventType>(e.type), kMousePointer, static_cast<float>(e.button.x),
+              static_cast<float>(e.button.y));
       return true;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) return false;

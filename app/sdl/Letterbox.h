@@ -7,9 +7,9 @@ namespace Tavro::Desktop {
 /// Where the design area lies in the window: a centred rectangle of the design aspect, scaled
 /// uniformly, with bars on the two sides (pillarbox) or top and bottom (letterbox).
 struct Letterbox {
-  float x = 0, y = 0;          ///< top-left of the design area, window pixels
-  float width = 0, height = 0; ///< its size, window pixels
-  float scale = 1;             ///< window pixels per design pixel
+  float x = 0, y = 0;           ///< top-left of the design area, window pixels
+  float width = 0, height = 0;  ///< its size, window pixels
+  float scale = 1;              ///< window pixels per design pixel
 
   /// Fits a design area of designW x designH into a window of windowW x windowH pixels.
   static Letterbox Fit(int windowW, int windowH, float designW, float designH);

@@ -73,7 +73,8 @@ AudioClip AudioClip::FromWavFile(const std::string& file, const std::string& res
   if (!haveFmt) throw AudioError(file + ": no fmt chunk");
   if (!haveData) throw AudioError(file + ": no data chunk");
   // 1 = integer PCM, 3 = float, 0xFFFE = extensible (PCM or float inside).
-  if (format != 1 && format != 3 && format != 0xFFFE) throw AudioError(file + ": unsupported sample format " + std::to_string(format));
+  if (format != 1 && format != 3 && format != 0xFFFE)
+    throw AudioError(file + ": unsupported sample format " + std::to_string(format));
   if (c.channels < 1 || c.sampleRate < 1 || (bits != 8 && bits != 16 && bits != 24 && bits != 32))
     throw AudioError(file + ": bad channel count, rate or sample size");
   c.length = static_cast<double>(dataBytes) / (static_cast<double>(c.channels) * (bits / 8) * c.sampleRate);

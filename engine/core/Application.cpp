@@ -32,7 +32,7 @@ const std::string& persistentDataPath() {
   if (s.dataPath.empty()) {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
-    std::filesystem::path base = xdg && *xdg ? std::filesystem::path(xdg)
+    std::filesystem::path base = xdg && *xdg     ? std::filesystem::path(xdg)
                                  : home && *home ? std::filesystem::path(home) / ".local" / "share"
                                                  : std::filesystem::temp_directory_path();
     s.dataPath = (base / "tavro").string();

@@ -14,8 +14,10 @@ std::vector<std::pair<std::string, std::function<nlohmann::json()>>>& Sections()
 void RegisterSection(const std::string& name, std::function<nlohmann::json()> provider) {
   auto& s = Sections();
   auto it = std::find_if(s.begin(), s.end(), [&](const auto& p) { return p.first == name; });
-  if (it != s.end()) it->second = std::move(provider);
-  else s.emplace_back(name, std::move(provider));
+  if (it != s.end())
+    it->second = std::move(provider);
+  else
+    s.emplace_back(name, std::move(provider));
 }
 void UnregisterSection(const std::string& name) {
   std::erase_if(Sections(), [&](const auto& p) { return p.first == name; });

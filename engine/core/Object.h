@@ -59,7 +59,10 @@ class Ref {
   bool operator==(std::nullptr_t) const { return get() == nullptr; }
   bool operator==(const Ref& o) const { return get() == o.get(); }
   bool operator==(const T* o) const { return get() == o; }
-  void reset() { _ptr = nullptr; _token.reset(); }
+  void reset() {
+    _ptr = nullptr;
+    _token.reset();
+  }
 
  private:
   T* _ptr = nullptr;

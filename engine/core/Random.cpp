@@ -41,14 +41,13 @@ std::uint32_t NextUInt() {
 int Range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
   const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
-  return static_cast<int>(minInclusive + static_cast<std::int64_t>((static_cast<std::uint64_t>(NextUInt()) * span) >> 32));
+  return static_cast<int>(minInclusive +
+                          static_cast<std::int64_t>((static_cast<std::uint64_t>(NextUInt()) * span) >> 32));
 }
 
 float value() { return static_cast<float>(NextUInt()) / 4294967295.0f; }
 
-float Range(float minInclusive, float maxInclusive) {
-  return minInclusive + (maxInclusive - minInclusive) * value();
-}
+float Range(float minInclusive, float maxInclusive) { return minInclusive + (maxInclusive - minInclusive) * value(); }
 
 Vec2 insideUnitCircle() {
   const float angle = value() * 2.0f * Mathf::kPi;

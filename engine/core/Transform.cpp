@@ -21,21 +21,13 @@ void Transform::SetLocalScale(Vec3 s) {
   Touch();
 }
 
-Vec3 Transform::position() const {
-  return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
-}
-void Transform::SetPosition(Vec3 p) {
-  SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p);
-}
+Vec3 Transform::position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
+void Transform::SetPosition(Vec3 p) { SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p); }
 Quat Transform::rotation() const {
   return _parent ? (_parent->rotation() * _localRotation).Normalized() : _localRotation;
 }
-void Transform::SetRotation(Quat q) {
-  SetLocalRotation(_parent ? _parent->rotation().Inverse() * q : q);
-}
-Vec3 Transform::lossyScale() const {
-  return _parent ? Vec3::Scale(_parent->lossyScale(), _localScale) : _localScale;
-}
+void Transform::SetRotation(Quat q) { SetLocalRotation(_parent ? _parent->rotation().Inverse() * q : q); }
+Vec3 Transform::lossyScale() const { return _parent ? Vec3::Scale(_parent->lossyScale(), _localScale) : _localScale; }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
   Vec3 p = _localRotation * Vec3::Scale(local, _localScale) + _localPosition;
@@ -132,8 +124,10 @@ void Transform::SetSiblingIndex(int index) {
     int i = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + i, item);
   };
-  if (_parent) move(_parent->_children, this);
-  else if (Scene* scene = gameObject()->scene()) move(scene->_roots, gameObject());
+  if (_parent)
+    move(_parent->_children, this);
+  else if (Scene* scene = gameObject()->scene())
+    move(scene->_roots, gameObject());
   Touch();
 }
 

@@ -24,7 +24,8 @@ ColliderShape2D BoxCollider2D::WorldShape() const {
   const Vec2 ey = t->TransformPoint({0, 1, 0}).xy() - o;
   const Vec2 off = offset();
   const float hx = _size.x * 0.5f, hy = _size.y * 0.5f;
-  const Vec2 local[4] = {{off.x - hx, off.y - hy}, {off.x + hx, off.y - hy}, {off.x + hx, off.y + hy}, {off.x - hx, off.y + hy}};
+  const Vec2 local[4] = {
+      {off.x - hx, off.y - hy}, {off.x + hx, off.y - hy}, {off.x + hx, off.y + hy}, {off.x - hx, off.y + hy}};
   ColliderShape2D s;
   for (int i = 0; i < 4; ++i) s.points[i] = o + ex * local[i].x + ey * local[i].y;
   const Vec2 e1 = s.points[1] - s.points[0], e2 = s.points[3] - s.points[0];

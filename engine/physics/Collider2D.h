@@ -73,8 +73,8 @@ class Collider2D : public Component {
   // ---- state owned by PhysicsSystem ----
   PhysicsSystem* _system = nullptr;
   b2Fixture* _fixture = nullptr;
-  b2Body* _ownBody = nullptr;          // static body of a collider without a Rigidbody2D
-  Rigidbody2D* _attached = nullptr;    // registered body it is attached to
+  b2Body* _ownBody = nullptr;        // static body of a collider without a Rigidbody2D
+  Rigidbody2D* _attached = nullptr;  // registered body it is attached to
   int _layer = 0;
   bool _filterDirty = false;
   std::size_t _index = 0;

@@ -72,7 +72,9 @@ void SyncTransforms() { System().SyncTransforms(); }
 Vec2 gravity() { return System().gravity(); }
 void SetGravity(Vec2 g) { System().SetGravity(g); }
 
-void IgnoreLayerCollision(int layerA, int layerB, bool ignore) { System().IgnoreLayerCollision(layerA, layerB, ignore); }
+void IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+  System().IgnoreLayerCollision(layerA, layerB, ignore);
+}
 bool GetIgnoreLayerCollision(int layerA, int layerB) { return System().GetIgnoreLayerCollision(layerA, layerB); }
 
 }  // namespace eng::Physics2D

@@ -96,8 +96,10 @@ void PhysicsSystem::FindTriggerPairs(std::vector<TriggerPair>& out) {
         if (ob->GetType() != b2_staticBody && o->_attached && oid < cid) return;
         if (!LayersCollide(c->_layer, o->_layer)) return;
         if (!physics_detail::ShapesTouch(shape, body->GetTransform(), *f->GetShape(), ob->GetTransform())) return;
-        if (cid < oid) out.push_back({cid, oid, c, o});
-        else out.push_back({oid, cid, o, c});
+        if (cid < oid)
+          out.push_back({cid, oid, c, o});
+        else
+          out.push_back({oid, cid, o, c});
       });
     }
   }
@@ -251,8 +253,10 @@ void PhysicsSystem::Dispatch(const PendingEvent& e) {
         GameObject* go = r == 0 ? self->gameObject() : second.get();
         if (!go || !e.a.get() || !e.b.get()) break;
         CallEach(go, hook, [&](Component* c) {
-          if (enter) c->OnTriggerEnter2D(other);
-          else c->OnTriggerExit2D(other);
+          if (enter)
+            c->OnTriggerEnter2D(other);
+          else
+            c->OnTriggerExit2D(other);
         });
       }
       continue;
@@ -277,8 +281,10 @@ void PhysicsSystem::Dispatch(const PendingEvent& e) {
       GameObject* go = r == 0 ? self->gameObject() : second.get();
       if (!go || !e.a.get() || !e.b.get()) break;
       CallEach(go, hook, [&](Component* c) {
-        if (enter) c->OnCollisionEnter2D(col);
-        else c->OnCollisionExit2D(col);
+        if (enter)
+          c->OnCollisionEnter2D(col);
+        else
+          c->OnCollisionExit2D(col);
       });
     }
   }

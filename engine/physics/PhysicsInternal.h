@@ -26,9 +26,12 @@ inline Vec2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
 
 inline b2BodyType ToB2Type(RigidbodyType2D t) {
   switch (t) {
-    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-    case RigidbodyType2D::Static: return b2_staticBody;
-    case RigidbodyType2D::Dynamic: break;
+    case RigidbodyType2D::Kinematic:
+      return b2_kinematicBody;
+    case RigidbodyType2D::Static:
+      return b2_staticBody;
+    case RigidbodyType2D::Dynamic:
+      break;
   }
   return b2_dynamicBody;
 }
@@ -45,9 +48,7 @@ inline std::uint64_t ChainVersion(const Transform* t) {
 /// The rotation about the view axis that a body takes from a transform, radians.
 inline float BodyAngle(const Transform* t) { return t->rotation().EulerAngles().z * Mathf::kDeg2Rad; }
 
-inline Collider2D* ColliderOf(b2Fixture* f) {
-  return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
-}
+inline Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 
 /// Exact overlap of two shapes: the polygons' Box2D skin (b2_polygonRadius) is left out, so boxes
 /// count as touching only when their outlines meet.

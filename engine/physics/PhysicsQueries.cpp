@@ -120,13 +120,15 @@ void PhysicsSystem::OverlapCircle(Vec2 point, float radius, int layerMask, std::
   circle.ComputeAABB(&box, xf, 0);
   physics_detail::QueryAABB(*_world, box, [&](b2Fixture* f) {
     Collider2D* c = ColliderOf(f);
-    if (c && Passes(c, layerMask) && physics_detail::ShapesTouch(circle, xf, *f->GetShape(), f->GetBody()->GetTransform()))
+    if (c && Passes(c, layerMask) &&
+        physics_detail::ShapesTouch(circle, xf, *f->GetShape(), f->GetBody()->GetTransform()))
       out.push_back(c);
   });
   std::sort(out.begin(), out.end(), Older);
 }
 
-void PhysicsSystem::OverlapBox(Vec2 point, Vec2 size, float angleDegrees, int layerMask, std::vector<Collider2D*>& out) {
+void PhysicsSystem::OverlapBox(Vec2 point, Vec2 size, float angleDegrees, int layerMask,
+                               std::vector<Collider2D*>& out) {
   Sync(false);
   out.clear();
   // A box thinner than Box2D can build is tested as a thin sliver, which is what it is.

@@ -89,8 +89,10 @@ void Rigidbody2D::MovePosition(Vec2 position) {
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
   if (!_body || _bodyType != RigidbodyType2D::Dynamic || !_simulated) return;
-  if (mode == ForceMode2D::Impulse) _body->ApplyLinearImpulseToCenter(ToB2(force), true);
-  else _body->ApplyForceToCenter(ToB2(force), true);
+  if (mode == ForceMode2D::Impulse)
+    _body->ApplyLinearImpulseToCenter(ToB2(force), true);
+  else
+    _body->ApplyForceToCenter(ToB2(force), true);
 }
 
 void Rigidbody2D::Sleep() {

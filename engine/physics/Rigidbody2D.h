@@ -32,7 +32,9 @@ class Rigidbody2D final : public Component {
   void SetBodyType(RigidbodyType2D type);
   /// Shortcut: kinematic (true) or dynamic (false).
   bool isKinematic() const { return _bodyType == RigidbodyType2D::Kinematic; }
-  void SetIsKinematic(bool kinematic) { SetBodyType(kinematic ? RigidbodyType2D::Kinematic : RigidbodyType2D::Dynamic); }
+  void SetIsKinematic(bool kinematic) {
+    SetBodyType(kinematic ? RigidbodyType2D::Kinematic : RigidbodyType2D::Dynamic);
+  }
 
   /// Multiplier of the world's gravity for this body (default 1; 0 floats).
   float gravityScale() const { return _gravityScale; }

@@ -35,30 +35,30 @@ struct ParticleBurst {
 
 /// Everything that describes an effect; see docs/frontend.md for the file format.
 struct ParticleDefinition {
-  std::string path;              ///< resource path, e.g. "FX/BigSplash"
-  float duration = 1.0f;         ///< main duration, seconds: how long the effect emits (and is kept)
-  bool looping = false;          ///< starts again after `duration`
-  float startDelay = 0.0f;       ///< seconds before the first emission
-  int maxParticles = 100;        ///< live particles at most
-  float rate = 0.0f;             ///< particles per second during the duration
+  std::string path;         ///< resource path, e.g. "FX/BigSplash"
+  float duration = 1.0f;    ///< main duration, seconds: how long the effect emits (and is kept)
+  bool looping = false;     ///< starts again after `duration`
+  float startDelay = 0.0f;  ///< seconds before the first emission
+  int maxParticles = 100;   ///< live particles at most
+  float rate = 0.0f;        ///< particles per second during the duration
   std::vector<ParticleBurst> bursts;
-  FloatRange lifetime{0.5f, 1.0f};   ///< seconds
-  FloatRange speed{1.0f, 2.0f};      ///< world units per second
-  FloatRange angle{0.0f, 360.0f};    ///< emission direction, degrees (0 right, 90 up)
+  FloatRange lifetime{0.5f, 1.0f};  ///< seconds
+  FloatRange speed{1.0f, 2.0f};     ///< world units per second
+  FloatRange angle{0.0f, 360.0f};   ///< emission direction, degrees (0 right, 90 up)
   EmitShape shape = EmitShape::Point;
-  float radius = 0.0f;           ///< Circle: radius, world units
-  Vec2 boxSize{};                ///< Box: width and height, world units
-  float gravity = 0.0f;          ///< multiple of the world's gravity (9.81 down)
-  float drag = 0.0f;             ///< velocity lost per second (fraction)
-  FloatRange size{0.2f, 0.2f};   ///< start size, world units
-  float sizeEnd = 1.0f;          ///< size at the end of a particle's life, as a multiple of its start size
-  FloatRange rotation{0, 0};     ///< start rotation, degrees
-  FloatRange spin{0, 0};         ///< degrees per second
+  float radius = 0.0f;                        ///< Circle: radius, world units
+  Vec2 boxSize{};                             ///< Box: width and height, world units
+  float gravity = 0.0f;                       ///< multiple of the world's gravity (9.81 down)
+  float drag = 0.0f;                          ///< velocity lost per second (fraction)
+  FloatRange size{0.2f, 0.2f};                ///< start size, world units
+  float sizeEnd = 1.0f;                       ///< size at the end of a particle's life, as a multiple of its start size
+  FloatRange rotation{0, 0};                  ///< start rotation, degrees
+  FloatRange spin{0, 0};                      ///< degrees per second
   std::vector<Color> colors{Color::White()};  ///< colour over lifetime, equally spaced stops
-  std::string sprite;            ///< "atlas/frame", or a built-in shape "@circle", "@soft", "@star", "@square", "@ring", "@spark"
+  std::string sprite;  ///< "atlas/frame", or a built-in shape "@circle", "@soft", "@star", "@square", "@ring", "@spark"
   bool additive = false;
   int sortingOrder = 100;
-  bool worldSpace = true;        ///< particles stay where they were emitted when the emitter moves
+  bool worldSpace = true;  ///< particles stay where they were emitted when the emitter moves
 
   /// Colour at a normalised age in [0, 1].
   Color ColorAt(float t) const;

@@ -27,7 +27,8 @@ struct FieldTraits<Rect> {
     } else {
       detail::ThrowExpected(Expected(), v);
     }
-    if (out.width < 0 || out.height < 0) throw FieldValueError("a rectangle needs a width and height >= 0, got " + detail::DescribeValue(v));
+    if (out.width < 0 || out.height < 0)
+      throw FieldValueError("a rectangle needs a width and height >= 0, got " + detail::DescribeValue(v));
   }
   static void Copy(const Rect& s, Rect& d, const CloneMap&) { d = s; }
 };
@@ -83,7 +84,8 @@ void RegisterSpriteRenderer() {
           [](SpriteRenderer& s, std::vector<std::string> keywords) {
             if (keywords.empty() && !s.sharedMaterial) return;
             Material& m = s.material();
-            for (const std::string& k : std::vector<std::string>(m.keywords().begin(), m.keywords().end())) m.DisableKeyword(k);
+            for (const std::string& k : std::vector<std::string>(m.keywords().begin(), m.keywords().end()))
+              m.DisableKeyword(k);
             for (const std::string& k : keywords) m.EnableKeyword(k);
           });
 }

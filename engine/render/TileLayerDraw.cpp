@@ -65,7 +65,8 @@ void CollectTileLayer(const TileLayer& layer, DrawBuilder& b, std::uint64_t sour
   // Visible columns and rows (row 0 is the top row of the layer).
   int c0 = std::max(0, static_cast<int>(std::floor(v.x - origin.x)));
   int c1 = std::min(layer.width - 1, static_cast<int>(std::ceil(v.x + v.width - origin.x)));
-  int r0 = std::max(0, static_cast<int>(std::floor(static_cast<float>(layer.height) - (v.y + v.height - origin.y))) - 1);
+  int r0 =
+      std::max(0, static_cast<int>(std::floor(static_cast<float>(layer.height) - (v.y + v.height - origin.y))) - 1);
   int r1 = std::min(layer.height - 1, static_cast<int>(std::ceil(static_cast<float>(layer.height) - (v.y - origin.y))));
   const float ppu = b.pixelsPerUnit();
   const float z = layer.transform()->position().z;
@@ -91,7 +92,8 @@ void CollectTileLayer(const TileLayer& layer, DrawBuilder& b, std::uint64_t sour
       it.srcH = src.cellH;
       // A tile is one world unit wide; taller tiles stand on their cell's bottom edge, as in Tiled.
       float w = static_cast<float>(ts->tileWidth) / 32.0f * ppu, h = static_cast<float>(ts->tileHeight) / 32.0f * ppu;
-      Vec2 bottomLeft = b.ToScreen({origin.x + static_cast<float>(c), origin.y + static_cast<float>(layer.height - r - 1)});
+      Vec2 bottomLeft =
+          b.ToScreen({origin.x + static_cast<float>(c), origin.y + static_cast<float>(layer.height - r - 1)});
       it.position = {bottomLeft.x, bottomLeft.y};
       it.size = {w, h};
       it.pivot = {0, 1};

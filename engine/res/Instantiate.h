@@ -37,15 +37,14 @@ GameObject* Instantiate(GameObject* original, Vec3 position, Quat rotation, Tran
 namespace detail {
 /// Clones `original` (see Instantiate) and fills `map` with original -> copy for every object and
 /// component; `place` selects the world position/rotation form.
-GameObject* CloneTree(GameObject* original, Transform* parent, bool place, Vec3 position, Quat rotation,
-                      CloneMap& map);
+GameObject* CloneTree(GameObject* original, Transform* parent, bool place, Vec3 position, Quat rotation, CloneMap& map);
 }  // namespace detail
 
 /// Clones the object of a component and returns the copy's matching component (nullptr when the
 /// component's kind is not registered and so was not copied).
 template <class T>
-  requires std::derived_from<T, Component>
-T* Instantiate(T* original, Vec3 position, Quat rotation, Transform* parent = nullptr) {
+requires std::derived_from<T, Component> T* Instantiate(T* original, Vec3 position, Quat rotation,
+                                                        Transform* parent = nullptr) {
   if (!original) return nullptr;
   CloneMap map;
   detail::CloneTree(original->gameObject(), parent, true, position, rotation, map);
@@ -53,8 +52,7 @@ T* Instantiate(T* original, Vec3 position, Quat rotation, Transform* parent = nu
   return copy == original ? nullptr : copy;
 }
 template <class T>
-  requires std::derived_from<T, Component>
-T* Instantiate(T* original, Transform* parent = nullptr) {
+requires std::derived_from<T, Component> T* Instantiate(T* original, Transform* parent = nullptr) {
   if (!original) return nullptr;
   CloneMap map;
   detail::CloneTree(original->gameObject(), parent, false, {}, {}, map);

@@ -43,9 +43,8 @@ GameObject* ObjectPool::Take(const void* key, Vec3 position, Quat rotation, Tran
 GameObject* ObjectPool::Spawn(GameObject* templateObject, Vec3 position, Quat rotation, Transform* parent) {
   if (!templateObject) return nullptr;
   Ref<GameObject> templ(templateObject);
-  return Take(templateObject, position, rotation, parent, [&]() -> GameObject* {
-    return templ ? Instantiate(templ.get(), position, rotation, parent) : nullptr;
-  });
+  return Take(templateObject, position, rotation, parent,
+              [&]() -> GameObject* { return templ ? Instantiate(templ.get(), position, rotation, parent) : nullptr; });
 }
 
 GameObject* ObjectPool::Spawn(const std::shared_ptr<Prefab>& prefab, Vec3 position, Quat rotation, Transform* parent) {

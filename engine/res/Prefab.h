@@ -16,8 +16,7 @@ class Prefab {
  public:
   /// Parses and checks a prefab (every kind, field name and value shape); throws AssetError naming
   /// `file`, the object and the field. `path` is the resource path it was loaded under, if any.
-  static std::shared_ptr<Prefab> Parse(const std::string& text, const std::string& file,
-                                       const std::string& path = "");
+  static std::shared_ptr<Prefab> Parse(const std::string& text, const std::string& file, const std::string& path = "");
   /// Same, from an already parsed tree.
   static std::shared_ptr<Prefab> FromJson(nlohmann::json root, const std::string& file, const std::string& path = "");
 

@@ -97,7 +97,8 @@ const std::vector<TextRun>& Text::runs() const {
     while (start <= text.size()) {
       std::size_t nl = text.find('\n', start);
       std::size_t end = nl == std::string::npos ? text.size() : nl;
-      if (end > start) _runs.push_back(TextRun{TextRun::Kind::Text, text.substr(start, end - start), color, fontSize, -1});
+      if (end > start)
+        _runs.push_back(TextRun{TextRun::Kind::Text, text.substr(start, end - start), color, fontSize, -1});
       if (nl == std::string::npos) break;
       _runs.push_back(TextRun{TextRun::Kind::LineBreak, {}, color, fontSize, -1});
       start = nl + 1;

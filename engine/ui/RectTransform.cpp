@@ -131,8 +131,10 @@ void RectTransform::SetOffsetMax(Vec2 v) {
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float value) {
   Rect pr = ParentRect();
   Vec2 sd = _sizeDelta;
-  if (axis == 0) sd.x = value - pr.width * (_anchorMax.x - _anchorMin.x);
-  else sd.y = value - pr.height * (_anchorMax.y - _anchorMin.y);
+  if (axis == 0)
+    sd.x = value - pr.width * (_anchorMax.x - _anchorMin.x);
+  else
+    sd.y = value - pr.height * (_anchorMax.y - _anchorMin.y);
   SetSizeDelta(sd);
 }
 

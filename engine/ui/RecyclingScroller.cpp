@@ -24,9 +24,7 @@ void RecyclingScroller::SetDataSource(IRecyclingScrollerDataSource* source, Comp
   _sourceOwner = owner;
 }
 
-float RecyclingScroller::CellStart(int dataIndex) const {
-  return _starts.at(static_cast<std::size_t>(dataIndex));
-}
+float RecyclingScroller::CellStart(int dataIndex) const { return _starts.at(static_cast<std::size_t>(dataIndex)); }
 
 float RecyclingScroller::ScrollPosition() const {
   Rect v = ViewRect(), c = ContentRectInView();

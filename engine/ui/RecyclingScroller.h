@@ -52,8 +52,8 @@ class RecyclingScroller : public ScrollRect {
   /// Scrolls so that the point `cellOffset` (0..1) of item `dataIndex` sits at the point
   /// `scrollerOffset` (0..1) of the viewport, over `tweenTime` seconds of game time with an out-quad
   /// ease (at once when 0). `useSpacing` counts half the spacing on each side as part of the cell.
-  void JumpToDataIndex(int dataIndex, float scrollerOffset = 0.0f, float cellOffset = 0.0f,
-                       bool useSpacing = true, float tweenTime = 0.0f);
+  void JumpToDataIndex(int dataIndex, float scrollerOffset = 0.0f, float cellOffset = 0.0f, bool useSpacing = true,
+                       float tweenTime = 0.0f);
   /// Scroll offset of the content's left edge from the viewport's left edge, canvas units (>= 0).
   float ScrollPosition() const;
   void SetScrollPosition(float position);

@@ -27,8 +27,7 @@ std::string_view Trim(std::string_view s) {
 
 std::string_view Unquote(std::string_view s) {
   s = Trim(s);
-  if (s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front())
-    s = s.substr(1, s.size() - 2);
+  if (s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front()) s = s.substr(1, s.size() - 2);
   return Trim(s);
 }
 
@@ -236,8 +235,10 @@ std::vector<TextRun> ParseRichText(std::string_view text, Color baseColor, float
 std::string StripRichText(std::string_view text) {
   std::string out;
   for (const TextRun& r : ParseRichText(text, Color::White(), 1.0f)) {
-    if (r.kind == TextRun::Kind::Text) out += r.text;
-    else if (r.kind == TextRun::Kind::LineBreak) out += '\n';
+    if (r.kind == TextRun::Kind::Text)
+      out += r.text;
+    else if (r.kind == TextRun::Kind::LineBreak)
+      out += '\n';
   }
   return out;
 }

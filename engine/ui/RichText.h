@@ -18,10 +18,10 @@ struct TextRun {
     LineBreak,  ///< start a new line
   };
   Kind kind = Kind::Text;
-  std::string text;      ///< UTF-8 text (Text runs only)
-  Color color{};         ///< colour in effect (the sprite's tint when the label tints its icons)
-  float fontSize = 0.0f; ///< font size in effect, canvas units
-  int spriteIndex = -1;  ///< Sprite runs only
+  std::string text;       ///< UTF-8 text (Text runs only)
+  Color color{};          ///< colour in effect (the sprite's tint when the label tints its icons)
+  float fontSize = 0.0f;  ///< font size in effect, canvas units
+  int spriteIndex = -1;   ///< Sprite runs only
   bool operator==(const TextRun&) const = default;
 };
 

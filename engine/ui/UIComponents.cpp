@@ -53,14 +53,18 @@ void RegisterUIComponents() {
   ComponentRegistry::RegisterEnum<FillMethod>({{"Horizontal", FillMethod::Horizontal},
                                                {"Vertical", FillMethod::Vertical},
                                                {"Radial360", FillMethod::Radial360}});
-  ComponentRegistry::RegisterEnum<TextAlignment>(
-      {{"UpperLeft", TextAlignment::UpperLeft}, {"UpperCenter", TextAlignment::UpperCenter},
-       {"UpperRight", TextAlignment::UpperRight}, {"MiddleLeft", TextAlignment::MiddleLeft},
-       {"MiddleCenter", TextAlignment::MiddleCenter}, {"MiddleRight", TextAlignment::MiddleRight},
-       {"LowerLeft", TextAlignment::LowerLeft}, {"LowerCenter", TextAlignment::LowerCenter},
-       {"LowerRight", TextAlignment::LowerRight}});
-  ComponentRegistry::RegisterEnum<TextOverflow>(
-      {{"Overflow", TextOverflow::Overflow}, {"Truncate", TextOverflow::Truncate}, {"Ellipsis", TextOverflow::Ellipsis}});
+  ComponentRegistry::RegisterEnum<TextAlignment>({{"UpperLeft", TextAlignment::UpperLeft},
+                                                  {"UpperCenter", TextAlignment::UpperCenter},
+                                                  {"UpperRight", TextAlignment::UpperRight},
+                                                  {"MiddleLeft", TextAlignment::MiddleLeft},
+                                                  {"MiddleCenter", TextAlignment::MiddleCenter},
+                                                  {"MiddleRight", TextAlignment::MiddleRight},
+                                                  {"LowerLeft", TextAlignment::LowerLeft},
+                                                  {"LowerCenter", TextAlignment::LowerCenter},
+                                                  {"LowerRight", TextAlignment::LowerRight}});
+  ComponentRegistry::RegisterEnum<TextOverflow>({{"Overflow", TextOverflow::Overflow},
+                                                 {"Truncate", TextOverflow::Truncate},
+                                                 {"Ellipsis", TextOverflow::Ellipsis}});
   ComponentRegistry::RegisterEnum<ScaleMode>(
       {{"ConstantPixelSize", ScaleMode::ConstantPixelSize}, {"ScaleWithScreenSize", ScaleMode::ScaleWithScreenSize}});
   ComponentRegistry::RegisterEnum<RenderMode>({{"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay}});
@@ -79,7 +83,9 @@ void RegisterUIComponents() {
           "anchoredPosition", [](const RectTransform& r) { return r.anchoredPosition(); },
           [](RectTransform& r, Vec2 v) { r.SetAnchoredPositionDeferred(v); });
 
-  ComponentRegistry::Register<Canvas>("Canvas").Field("renderMode", &Canvas::renderMode).Field("sortingOrder", &Canvas::sortingOrder);
+  ComponentRegistry::Register<Canvas>("Canvas")
+      .Field("renderMode", &Canvas::renderMode)
+      .Field("sortingOrder", &Canvas::sortingOrder);
   ComponentRegistry::Register<CanvasScaler>("CanvasScaler")
       .Field("uiScaleMode", &CanvasScaler::uiScaleMode)
       .Field("referenceResolution", &CanvasScaler::referenceResolution)

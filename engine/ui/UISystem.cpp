@@ -394,8 +394,7 @@ struct DrawWalk {
     item.graphic = g;
     item.canvasSortingOrder = sortingOrder;
     auto wc = rt->GetWorldCorners();  // lower-left, upper-left, upper-right, lower-right
-    item.corners = {ui.WorldToScreen(wc[1]), ui.WorldToScreen(wc[2]), ui.WorldToScreen(wc[3]),
-                    ui.WorldToScreen(wc[0])};
+    item.corners = {ui.WorldToScreen(wc[1]), ui.WorldToScreen(wc[2]), ui.WorldToScreen(wc[3]), ui.WorldToScreen(wc[0])};
     item.bounds = ScreenBounds(rt);
     const float eps = 1e-3f;
     item.axisAligned = std::fabs(item.corners[0].y - item.corners[1].y) < eps &&

@@ -13,8 +13,8 @@ std::string CharacterCollisionState2D::ToString() const {
   return fmt::format(
       "[CharacterCollisionState2D] r: {0}, l: {1}, a: {2}, b: {3}, movingDownSlope: {4}, angle: {5}, "
       "wasGroundedLastFrame: {6}, becameGroundedThisFrame: {7}",
-      Bool(right), Bool(left), Bool(above), Bool(below), Bool(movingDownSlope), slopeAngle,
-      Bool(wasGroundedLastFrame), Bool(becameGroundedThisFrame));
+      Bool(right), Bool(left), Bool(above), Bool(below), Bool(movingDownSlope), slopeAngle, Bool(wasGroundedLastFrame),
+      Bool(becameGroundedThisFrame));
 }
 
 }  // namespace Tavro

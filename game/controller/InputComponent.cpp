@@ -8,12 +8,18 @@ namespace Tavro {
 
 std::string_view InputTypeName(InputType type) {
   switch (type) {
-    case InputType::Jump: return "Jump";
-    case InputType::MoveLeft: return "MoveLeft";
-    case InputType::MoveRight: return "MoveRight";
-    case InputType::GoDown: return "GoDown";
-    case InputType::Shoot: return "Shoot";
-    case InputType::Punch: return "Punch";
+    case InputType::Jump:
+      return "Jump";
+    case InputType::MoveLeft:
+      return "MoveLeft";
+    case InputType::MoveRight:
+      return "MoveRight";
+    case InputType::GoDown:
+      return "GoDown";
+    case InputType::Shoot:
+      return "Shoot";
+    case InputType::Punch:
+      return "Punch";
   }
   return "";
 }

@@ -15,8 +15,7 @@ void SceneChangeLogger::Init() {
   initalized = true;
   eng::Scene* active = eng::SceneManager::GetActiveScene();
   oldSceneName = DisplayName(active ? active->name() : std::string());
-  eng::SceneManager::activeSceneChanged().Add(
-      [](std::string /*previous*/, std::string next) { OnSceneChanged(next); });
+  eng::SceneManager::activeSceneChanged().Add([](std::string /*previous*/, std::string next) { OnSceneChanged(next); });
 }
 
 void SceneChangeLogger::OnSceneChanged(const std::string& sceneName) {

@@ -12,8 +12,8 @@ namespace Zorvin {
 struct AttributionValues {
   std::string appsflyerID, appsflyerAdgroupID, appsflyerOrigCost, appsflyerAfCostCurrency;
   bool appsflyerIsFirstLaunch = false;
-  std::string appsflyerCampaignID, appsflyerAfCid, appsflyerMediaSource, appsflyerAdvertisingID,
-      appsflyerAfStatus, appsflyerCostCentsUsd, appsflyerAfCostValue, appsflyerAfCostModel, appsflyerAfAD;
+  std::string appsflyerCampaignID, appsflyerAfCid, appsflyerMediaSource, appsflyerAdvertisingID, appsflyerAfStatus,
+      appsflyerCostCentsUsd, appsflyerAfCostValue, appsflyerAfCostModel, appsflyerAfAD;
   bool appsflyerIsRetargeting = false;
   std::string appsflyerAdgroup;
 };

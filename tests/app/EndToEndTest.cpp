@@ -36,7 +36,8 @@ class Collector {
     if (out && fgets(line.data(), line.size(), out)) {
       std::smatch m;
       std::string text(line.data());
-      if (std::regex_search(text, m, std::regex(R"(http://127\.0\.0\.1:(\d+))"))) url = "http://127.0.0.1:" + m[1].str();
+      if (std::regex_search(text, m, std::regex(R"(http://127\.0\.0\.1:(\d+))")))
+        url = "http://127.0.0.1:" + m[1].str();
     }
     _out = out;
   }
@@ -89,7 +90,8 @@ TEST(EndToEnd, AHeadlessRunWithAPauseSendsSessionFlowAndRetentionMessagesToTheCo
     std::stringstream pool;
     pool << poolFile.rdbuf();
     EXPECT_NE(pool.str().find("ZRetentionLog"), std::string::npos)
-        << "the retention message neither arrived nor was kept for the next run:\n" << shown;
+        << "the retention message neither arrived nor was kept for the next run:\n"
+        << shown;
   }
   fs::remove_all(dir);
 }

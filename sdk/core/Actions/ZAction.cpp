@@ -60,9 +60,7 @@ RepeatAction::RepeatAction(std::shared_ptr<IContinuableAction> baseAction, std::
 RepeatAction::RepeatAction(std::function<void()> callback, std::chrono::milliseconds interval)
     : RepeatAction(std::make_shared<UnitAction>(std::move(callback)), interval) {}
 
-bool RepeatAction::CanInvoke() {
-  return ZTime::CurrentTimeMillis() >= invokableTime.load() && BaseAction->CanInvoke();
-}
+bool RepeatAction::CanInvoke() { return ZTime::CurrentTimeMillis() >= invokableTime.load() && BaseAction->CanInvoke(); }
 
 void RepeatAction::Invoke() {
   try {

@@ -20,10 +20,14 @@ class ExecStates {
 /// The name of a state ("NotStarted", "Processing", "Succeed", "Failed").
 constexpr const char* ToString(ExecState state) {
   switch (state) {
-    case ExecState::NotStarted: return "NotStarted";
-    case ExecState::Processing: return "Processing";
-    case ExecState::Succeed: return "Succeed";
-    case ExecState::Failed: return "Failed";
+    case ExecState::NotStarted:
+      return "NotStarted";
+    case ExecState::Processing:
+      return "Processing";
+    case ExecState::Succeed:
+      return "Succeed";
+    case ExecState::Failed:
+      return "Failed";
   }
   return "Unknown";
 }

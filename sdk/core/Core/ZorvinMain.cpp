@@ -55,7 +55,8 @@ class StartRoutine : public IStepRoutine {
           _current = {};
           return false;
         }
-        case Phase::Finished: return false;
+        case Phase::Finished:
+          return false;
       }
     }
   }

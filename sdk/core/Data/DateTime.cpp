@@ -37,9 +37,7 @@ int LocalOffsetMinutes(std::chrono::sys_seconds instant) {
 
 DateTime DateTime::Now() { return UtcNow().ToLocal(); }
 
-DateTime DateTime::UtcNow() {
-  return DateTime{std::chrono::floor<std::chrono::seconds>(ZTime::Now()), 0};
-}
+DateTime DateTime::UtcNow() { return DateTime{std::chrono::floor<std::chrono::seconds>(ZTime::Now()), 0}; }
 
 DateTime DateTime::FromUnixMillis(std::int64_t milliseconds, bool local) {
   // Floor division keeps instants before 1970 on the right second.
@@ -48,9 +46,7 @@ DateTime DateTime::FromUnixMillis(std::int64_t milliseconds, bool local) {
   return local ? d.ToLocal() : d;
 }
 
-DateTime DateTime::FromUtcDate(std::chrono::year_month_day date) {
-  return DateTime{std::chrono::sys_days(date), 0};
-}
+DateTime DateTime::FromUtcDate(std::chrono::year_month_day date) { return DateTime{std::chrono::sys_days(date), 0}; }
 
 DateTime DateTime::Parse(std::string_view text) {
   using namespace std::chrono;

@@ -58,5 +58,4 @@ std::string JsonUtil::fmt_ReadError(std::string_view text, const std::string& ty
   return fmt::format("Cannot read '{}' as {}: {}", shown, type, why);
 }
 
-
 }  // namespace Zorvin

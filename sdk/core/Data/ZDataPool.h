@@ -117,8 +117,8 @@ class ZDataPool : public ZSingleton<ZDataPool>, public ITerminalService {
   /// not read as T makes the call throw JsonReadException.
   template <class T, class F>
   std::pair<bool, T> ComputeIfAbsent(const std::string& key, F&& ifAbsent) {
-    auto [made, text] = cache.ComputeIfAbsent(
-        key, [&]() -> std::optional<std::string> { return JsonUtil::ToJson(T(ifAbsent())); });
+    auto [made, text] =
+        cache.ComputeIfAbsent(key, [&]() -> std::optional<std::string> { return JsonUtil::ToJson(T(ifAbsent())); });
     if (!text) throw JsonReadException("The pool key '" + key + "' holds no value");
     try {
       return {made, JsonUtil::FromJson<T>(*text)};

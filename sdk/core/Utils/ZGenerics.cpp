@@ -37,7 +37,8 @@ std::vector<std::shared_ptr<ZGenerics::Entry>> ZGenerics::Entries() {
 void ZGenerics::Unregister(std::type_index type) {
   std::lock_guard lock(RegistryMutex());
   auto& store = RegistryStore();
-  std::erase_if(store, [&](const std::shared_ptr<void>& e) { return std::static_pointer_cast<Entry>(e)->type == type; });
+  std::erase_if(store,
+                [&](const std::shared_ptr<void>& e) { return std::static_pointer_cast<Entry>(e)->type == type; });
 }
 
 bool ZGenerics::IsRegistered(std::type_index type) {

@@ -90,7 +90,8 @@ class ZGenerics {
 
   template <class T, class... Interfaces>
   static void RegisterWithFactory(std::string fullName, Factory factory) {
-    auto entry = std::make_shared<Entry>(Entry{std::type_index(typeid(T)), std::move(fullName), std::move(factory), {}, {}});
+    auto entry =
+        std::make_shared<Entry>(Entry{std::type_index(typeid(T)), std::move(fullName), std::move(factory), {}, {}});
     (entry->casts.emplace(std::type_index(typeid(Interfaces)),
                           [](const std::shared_ptr<void>& p) -> std::shared_ptr<void> {
                             auto typed = std::static_pointer_cast<T>(p);

@@ -31,9 +31,7 @@ class ZorvinLog : public ZSingleton<T> {
   void Info(std::string_view value) const { detail::WriteChannelLine(eng::LogLevel::Info, GetColor(), value); }
   void Info(const std::exception_ptr& error) const;
   /// A warning line; failures are split and unwrapped first (see detail::WriteFailure).
-  void Warning(std::string_view value) const {
-    detail::WriteChannelLine(eng::LogLevel::Warning, GetColor(), value);
-  }
+  void Warning(std::string_view value) const { detail::WriteChannelLine(eng::LogLevel::Warning, GetColor(), value); }
   void Warning(const std::exception_ptr& error) const {
     detail::WriteFailure(eng::LogLevel::Warning, GetColor(), error);
   }

@@ -54,11 +54,21 @@ class Router : public ::testing::Test {
     std::vector<std::string> out;
     for (const auto& e : seen) {
       switch (e.kind) {
-        case eng::InputEvent::Kind::ButtonDown: out.push_back("down " + e.name); break;
-        case eng::InputEvent::Kind::ButtonUp: out.push_back("up " + e.name); break;
-        case eng::InputEvent::Kind::Key: out.push_back("key " + e.name); break;
-        case eng::InputEvent::Kind::Click: out.push_back("click " + e.name); break;
-        default: out.push_back("pointer"); break;
+        case eng::InputEvent::Kind::ButtonDown:
+          out.push_back("down " + e.name);
+          break;
+        case eng::InputEvent::Kind::ButtonUp:
+          out.push_back("up " + e.name);
+          break;
+        case eng::InputEvent::Kind::Key:
+          out.push_back("key " + e.name);
+          break;
+        case eng::InputEvent::Kind::Click:
+          out.push_back("click " + e.name);
+          break;
+        default:
+          out.push_back("pointer");
+          break;
       }
     }
     return out;
@@ -132,8 +142,8 @@ TEST_F(Router, ShootOrPunchBackAndPause) {
 TEST_F(Router, PointersArriveInDesignPixelsThroughTheLetterboxWhilePressed) {
   // A 2560 x 1080 window: the design area is 1920 x 1080 from x = 320.
   router.SetView(2560, 1080, Letterbox::Fit(2560, 1080, 1280, 720));
-  router.Handle(Mouse(SDL_MOUSEMOTION, 500, 500));       // hover: no event
-  router.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 100, 500));   // in the bar: ignored
+  router.Handle(Mouse(SDL_MOUSEMOTION, 500, 500));      // hover: no event
+  router.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 100, 500));  // in the bar: ignored
   router.Handle(Mouse(SDL_MOUSEBUTTONUP, 100, 500));
   router.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 1280, 540));
   router.Handle(Mouse(SDL_MOUSEMOTION, 1310, 540));
@@ -191,10 +201,8 @@ TEST(InputBindings, RemapFileOverridesDefaultsAndErrorsNameTheKey) {
     const char* key;
   };
   const Case cases[] = {
-      {R"({"keys": {"K": "Fly"}})", "keys.K"},
-      {R"({"keys": {"NoSuchKey": "Jump"}})", "keys.NoSuchKey"},
-      {R"({"pad": {"z": "Jump"}})", "pad.z"},
-      {R"({"mouse": {}})", "mouse"},
+      {R"({"keys": {"K": "Fly"}})", "keys.K"}, {R"({"keys": {"NoSuchKey": "Jump"}})", "keys.NoSuchKey"},
+      {R"({"pad": {"z": "Jump"}})", "pad.z"},  {R"({"mouse": {}})", "mouse"},
       {R"({"keys": [)", "not valid JSON"},
   };
   for (const Case& c : cases) {

@@ -10,12 +10,12 @@ TEST(Letterbox, FitsTheDesignAreaCentredWithBarsOnTheLongSide) {
     float x, y, width, height, scale;
   };
   const Case cases[] = {
-      {1280, 720, 0, 0, 1280, 720, 1.0f},        // exact
-      {1920, 1080, 0, 0, 1920, 1080, 1.5f},      // same aspect, larger
-      {1920, 1200, 0, 60, 1920, 1080, 1.5f},     // 16:10: bars top and bottom
-      {2560, 1080, 320, 0, 1920, 1080, 1.5f},    // 21:9: bars left and right
-      {800, 800, 0, 175, 800, 450, 0.625f},      // square
-      {640, 720, 0, 180, 640, 360, 0.5f},        // narrow
+      {1280, 720, 0, 0, 1280, 720, 1.0f},      // exact
+      {1920, 1080, 0, 0, 1920, 1080, 1.5f},    // same aspect, larger
+      {1920, 1200, 0, 60, 1920, 1080, 1.5f},   // 16:10: bars top and bottom
+      {2560, 1080, 320, 0, 1920, 1080, 1.5f},  // 21:9: bars left and right
+      {800, 800, 0, 175, 800, 450, 0.625f},    // square
+      {640, 720, 0, 180, 640, 360, 0.5f},      // narrow
   };
   for (const Case& c : cases) {
     Letterbox b = Letterbox::Fit(c.w, c.h, 1280, 720);

@@ -19,7 +19,9 @@ double Covered(const std::vector<unsigned char>& rgb, const eng::Color& clear) {
   auto b = [](float v) { return static_cast<int>(v * 255.0f + 0.5f); };
   std::size_t n = 0;
   for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
-    if (std::abs(rgb[i] - b(clear.r)) > 8 || std::abs(rgb[i + 1] - b(clear.g)) > 8 || std::abs(rgb[i + 2] - b(clear.b)) > 8) ++n;
+    if (std::abs(rgb[i] - b(clear.r)) > 8 || std::abs(rgb[i + 1] - b(clear.g)) > 8 ||
+        std::abs(rgb[i + 2] - b(clear.b)) > 8)
+      ++n;
   return static_cast<double>(n) / static_cast<double>(rgb.size() / 3);
 }
 }  // namespace
@@ -97,7 +99,8 @@ TEST(Screenshot, UiCanvasWithRichTextAndIconsReachesThePixels) {
   auto* label = rect("Label", panel->transform(), 40, 240, 1120, 400)->gameObject()->AddComponent<eng::Text>();
   label->fontSize = 90;
   label->spriteAsset = "Icons";
-  label->text = "<size=65%>LEVEL 12</size>\nSTART <sprite=1><sprite=2>\n<color=#FFB400>250</color> <sprite=0> is not enough";
+  label->text =
+      "<size=65%>LEVEL 12</size>\nSTART <sprite=1><sprite=2>\n<color=#FFB400>250</color> <sprite=0> is not enough";
   auto* barBg = rect("BarBg", panel->transform(), 100, 120, 700, 70)->gameObject()->AddComponent<eng::Image>();
   barBg->sprite = "ui/bar_bg";
   barBg->type = eng::ImageType::Sliced;
@@ -129,7 +132,8 @@ TEST(Screenshot, UiCanvasWithRichTextAndIconsReachesThePixels) {
   for (const auto& it : rs->drawList().items) {
     if (it.kind == eng::DrawKind::Text) {
       ++texts;
-      for (const auto& run : rs->drawList().texts[static_cast<std::size_t>(it.text)].runs) iconRuns += !run.sprite.empty();
+      for (const auto& run : rs->drawList().texts[static_cast<std::size_t>(it.text)].runs)
+        iconRuns += !run.sprite.empty();
       EXPECT_GE(it.sortLayer, 1);  // canvases draw above the world
     }
     wedges += !it.polygon.empty();

@@ -1,11 +1,11 @@
 // Controllers by resource path and the Animator's registered asset fields.
 #include <gtest/gtest.h>
 
-#include "tests/engine/anim/AnimTestSupport.h"
 #include "engine/anim/AnimatorAssets.h"
 #include "engine/res/AssetError.h"
 #include "engine/res/ComponentRegistry.h"
 #include "engine/res/Resources.h"
+#include "tests/engine/anim/AnimTestSupport.h"
 
 using namespace eng;
 

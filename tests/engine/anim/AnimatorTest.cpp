@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/anim/AnimTestSupport.h"
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/anim/StateMachineBehaviour.h"
 #include "engine/core/Component.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
+#include "tests/engine/anim/AnimTestSupport.h"
 
 using namespace eng;
 using Testing::AnimatorFixture;

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/engine/audio/WavFixture.h"
 #include "engine/audio/AudioClip.h"
+#include "tests/engine/audio/WavFixture.h"
 
 namespace fs = std::filesystem;
 using namespace eng;

@@ -5,12 +5,12 @@
 
 #include <filesystem>
 
-#include "tests/engine/audio/WavFixture.h"
 #include "engine/audio/AudioKinds.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/res/Instantiate.h"
 #include "engine/res/Prefab.h"
+#include "tests/engine/audio/WavFixture.h"
 
 namespace fs = std::filesystem;
 using namespace eng;

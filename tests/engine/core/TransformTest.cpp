@@ -41,8 +41,11 @@ TEST(Transform, EulerAnglesReadBackInZeroTo360) {
   struct Case {
     eng::Vec3 in, out;
   };
-  const Case cases[] = {{{0, 0, 90}, {0, 0, 90}}, {{0, 0, -90}, {0, 0, 270}}, {{0, 180, 0}, {0, 180, 0}},
-                        {{30, 40, 50}, {30, 40, 50}}, {{0, 0, 360}, {0, 0, 0}}};
+  const Case cases[] = {{{0, 0, 90}, {0, 0, 90}},
+                        {{0, 0, -90}, {0, 0, 270}},
+                        {{0, 180, 0}, {0, 180, 0}},
+                        {{30, 40, 50}, {30, 40, 50}},
+                        {{0, 0, 360}, {0, 0, 0}}};
   for (const auto& c : cases) ExpectNear(eng::Quat::Euler(c.in).EulerAngles(), c.out, 1e-2f);
 }
 

@@ -66,7 +66,8 @@ TEST_F(PhysicsTest, DynamicBodyFallsWithGravityTimesItsScale) {
   const float scales[] = {1.0f, 2.0f, 0.5f, 0.0f};
   std::vector<eng::Rigidbody2D*> bodies;
   for (int i = 0; i < 4; ++i) {
-    bodies.push_back(Body(std::string(1, static_cast<char>('a' + i)), {3.0f * static_cast<float>(i), 100}, {1, 1}, RigidbodyType2D::Dynamic));
+    bodies.push_back(Body(std::string(1, static_cast<char>('a' + i)), {3.0f * static_cast<float>(i), 100}, {1, 1},
+                          RigidbodyType2D::Dynamic));
     bodies.back()->SetGravityScale(scales[i]);
   }
   bodies[0]->SetMass(50);  // mass does not change a fall
@@ -76,10 +77,11 @@ TEST_F(PhysicsTest, DynamicBodyFallsWithGravityTimesItsScale) {
     SCOPED_TRACE(scales[i]);
     const float g = -9.81f * scales[i];
     EXPECT_NEAR(bodies[static_cast<std::size_t>(i)]->velocity().y, g * dt * kSteps, 1e-3f);
-    EXPECT_NEAR(bodies[static_cast<std::size_t>(i)]->transform()->position().y, 100 + g * dt * dt * kSteps * (kSteps + 1) / 2, 2e-3f);
+    EXPECT_NEAR(bodies[static_cast<std::size_t>(i)]->transform()->position().y,
+                100 + g * dt * dt * kSteps * (kSteps + 1) / 2, 2e-3f);
   }
   eng::Physics2D::SetGravity({0, 0});
-  bodies[3]->AddForce({2, 0}, eng::ForceMode2D::Impulse);  // 2 N*s on 1 kg
+  bodies[3]->AddForce({2, 0}, eng::ForceMode2D::Impulse);    // 2 N*s on 1 kg
   bodies[0]->AddForce({100, 0}, eng::ForceMode2D::Impulse);  // on 50 kg
   Steps(1);
   EXPECT_NEAR(bodies[3]->velocity().x, 2.0f, 1e-4f);

@@ -5,8 +5,8 @@
 namespace Testing {
 namespace {
 
-using eng::Physics2D::Raycast;
 using eng::Vec2;
+using eng::Physics2D::Raycast;
 
 TEST_F(PhysicsTest, RaycastReturnsTheNearestColliderOnTheMaskTriggersIncluded) {
   // Three unit boxes along +x: a trigger on layer 4, a wall on layer 3, an enemy on layer 6.
@@ -118,9 +118,9 @@ TEST_F(PhysicsTest, ShapesFollowScaleRotationAndMirroring) {
 }
 
 TEST_F(PhysicsTest, OverlapsFindTouchingCollidersOnMaskedLayersOnly) {
-  auto* touching = Box("touching", {1.5f, 0}, {1, 1}, 8);        // left face at x = 1, the circle's edge
-  Box("near miss", {-1.52f, 0}, {1, 1}, 8);                      // 0.02 beyond the circle
-  Box("other layer", {0, 1.2f}, {1, 1}, 3);                      // overlaps, wrong layer
+  auto* touching = Box("touching", {1.5f, 0}, {1, 1}, 8);  // left face at x = 1, the circle's edge
+  Box("near miss", {-1.52f, 0}, {1, 1}, 8);                // 0.02 beyond the circle
+  Box("other layer", {0, 1.2f}, {1, 1}, 3);                // overlaps, wrong layer
   auto* coin = eng::GameObject::Create("coin");
   coin->SetLayer(8);
   coin->transform()->SetPosition({0, -1.4f, 0});

@@ -121,7 +121,9 @@ class Trap : public eng::Component {
     other->gameObject()->SetActive(false);
     gameObject()->SetActive(false);
   }
-  void OnTriggerExit2D(eng::Collider2D* other) override { _log->push_back("trap released " + other->gameObject()->name); }
+  void OnTriggerExit2D(eng::Collider2D* other) override {
+    _log->push_back("trap released " + other->gameObject()->name);
+  }
 
  private:
   std::vector<std::string>* _log;

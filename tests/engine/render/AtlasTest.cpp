@@ -49,7 +49,8 @@ TEST(SpriteAtlas, MalformedIndexesNameFileAndKey) {
       {R"({"image": "a.png", "frames": {"f": {"x": 0, "y": 0, "w": 0, "h": 4}}})", "frames.f"},
       {R"({"image": "a.png", "frames": {"f": {"x": 0, "y": 0, "h": 4}}})", "frames.f.w"},
       {R"({"image": "a.png", "size": [16, 16], "frames": {"f": {"x": 8, "y": 0, "w": 16, "h": 4}}})", "frames.f"},
-      {R"({"image": "a.png", "frames": {"f": {"x": 0, "y": 0, "w": 4, "h": 4}}, "clips": {"c": {"frames": ["g"]}}})", "clips.c"},
+      {R"({"image": "a.png", "frames": {"f": {"x": 0, "y": 0, "w": 4, "h": 4}}, "clips": {"c": {"frames": ["g"]}}})",
+       "clips.c"},
       {R"({"image": "a.png", "frames": [)", "not valid JSON"},
   };
   for (const Case& c : cases) {

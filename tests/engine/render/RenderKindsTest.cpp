@@ -2,7 +2,6 @@
 // and the errors for bad values; clones keep what the asset set.
 #include <gtest/gtest.h>
 
-#include "tests/engine/render/RenderFixture.h"
 #include "engine/render/CameraRig.h"
 #include "engine/render/MaterialLooks.h"
 #include "engine/render/ParticleSystem.h"
@@ -10,6 +9,7 @@
 #include "engine/res/AssetError.h"
 #include "engine/res/Instantiate.h"
 #include "engine/res/Prefab.h"
+#include "tests/engine/render/RenderFixture.h"
 
 using namespace eng;
 

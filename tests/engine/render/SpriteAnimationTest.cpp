@@ -1,9 +1,9 @@
 // A sprite renderer shows the current frame of the animator on its object or above it.
 #include <gtest/gtest.h>
 
-#include "tests/engine/render/RenderFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "tests/engine/render/RenderFixture.h"
 
 using namespace eng;
 
@@ -33,10 +33,10 @@ TEST_F(SpriteAnimation, FramesFollowTheAnimatorInTheRenderersOwnAtlas) {
   auto* own = a->gameObject()->AddComponent<SpriteRenderer>();
   own->sprite = "chars/panel";
   a->Advance(0.1f);
-  EXPECT_EQ(Shown(s), (std::pair<std::string, int>{"chars_skin2", 0}));    // first half: "hero"
-  EXPECT_EQ(Shown(own), (std::pair<std::string, int>{"chars", 0}));        // next to the animator too
+  EXPECT_EQ(Shown(s), (std::pair<std::string, int>{"chars_skin2", 0}));  // first half: "hero"
+  EXPECT_EQ(Shown(own), (std::pair<std::string, int>{"chars", 0}));      // next to the animator too
   a->Advance(0.5f);
-  EXPECT_EQ(Shown(s), (std::pair<std::string, int>{"chars_skin2", 64}));   // second half: "block"
+  EXPECT_EQ(Shown(s), (std::pair<std::string, int>{"chars_skin2", 64}));  // second half: "block"
   s->followAnimator = false;
   EXPECT_EQ(Shown(s), (std::pair<std::string, int>{"chars_skin2", 128}));
   // A texture swap applies to the animated frame as well.

@@ -1,12 +1,12 @@
 // Object pool: reuse, OnSpawn, delayed returns.
 #include <gtest/gtest.h>
 
-#include "tests/engine/res/ResTestKinds.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/res/ObjectPool.h"
 #include "engine/res/Resources.h"
+#include "tests/engine/res/ResTestKinds.h"
 
 using namespace eng;
 using Testing::Probe;

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "tests/engine/tween/TweenTestSupport.h"
 #include "engine/core/Transform.h"
+#include "tests/engine/tween/TweenTestSupport.h"
 
 using namespace eng;
 using Testing::TweenFixture;

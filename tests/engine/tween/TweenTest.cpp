@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "tests/engine/tween/TweenTestSupport.h"
 #include "engine/core/Component.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "tests/engine/tween/TweenTestSupport.h"
 
 using namespace eng;
 using Testing::TweenFixture;

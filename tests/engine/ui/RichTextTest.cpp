@@ -25,9 +25,15 @@ std::string Describe(const std::vector<TextRun>& runs) {
     char size[32];
     std::snprintf(size, sizeof size, "%g", r.fontSize);
     switch (r.kind) {
-      case TextRun::Kind::Text: out += "text '" + r.text + "' " + Hex(r.color) + " " + size; break;
-      case TextRun::Kind::Sprite: out += "sprite " + std::to_string(r.spriteIndex) + " " + Hex(r.color) + " " + size; break;
-      case TextRun::Kind::LineBreak: out += "br"; break;
+      case TextRun::Kind::Text:
+        out += "text '" + r.text + "' " + Hex(r.color) + " " + size;
+        break;
+      case TextRun::Kind::Sprite:
+        out += "sprite " + std::to_string(r.spriteIndex) + " " + Hex(r.color) + " " + size;
+        break;
+      case TextRun::Kind::LineBreak:
+        out += "br";
+        break;
     }
     out += "\n";
   }
@@ -54,7 +60,8 @@ const Case kCases[] = {
     {"nested tags unwind in order", "<color=#FF0000>r<size=50%>s<color=#00FF00>g</color>t</size>u</color>",
      "text 'r' FF0000FF 40\ntext 's' FF0000FF 20\ntext 'g' 00FF00FF 20\ntext 't' FF0000FF 20\ntext 'u' FF0000FF 40\n"},
     {"nested percentages multiply", "<size=50%><size=50%>q</size></size>", "text 'q' FFFFFFFF 10\n"},
-    {"unclosed tag runs to the end", "<color=#00FF00>green\nstill", "text 'green' 00FF00FF 40\nbr\ntext 'still' 00FF00FF 40\n"},
+    {"unclosed tag runs to the end", "<color=#00FF00>green\nstill",
+     "text 'green' 00FF00FF 40\nbr\ntext 'still' 00FF00FF 40\n"},
     {"unknown tags stay literal", "<b>bold</b>", "text '<b>bold</b>' FFFFFFFF 40\n"},
     {"bad colour stays literal", "<color=#GG0000>x", "text '<color=#GG0000>x' FFFFFFFF 40\n"},
     {"negative sprite stays literal", "<sprite=-1>", "text '<sprite=-1>' FFFFFFFF 40\n"},
@@ -63,7 +70,8 @@ const Case kCases[] = {
     {"lone angle brackets are text", "a < b <sprite=0> c>d",
      "text 'a < b ' FFFFFFFF 40\nsprite 0 FFFFFFFF 40\ntext ' c>d' FFFFFFFF 40\n"},
     {"unterminated tag is text", "a <color=#FF0000", "text 'a <color=#FF0000' FFFFFFFF 40\n"},
-    {"br tag and CRLF are one break each", "a<br>b\r\nc", "text 'a' FFFFFFFF 40\nbr\ntext 'b' FFFFFFFF 40\nbr\ntext 'c' FFFFFFFF 40\n"},
+    {"br tag and CRLF are one break each", "a<br>b\r\nc",
+     "text 'a' FFFFFFFF 40\nbr\ntext 'b' FFFFFFFF 40\nbr\ntext 'c' FFFFFFFF 40\n"},
     {"empty text gives no runs", "", ""},
     {"adjacent same-style text merges", "a<color=#FFFFFF>b</color>c", "text 'abc' FFFFFFFF 40\n"},
 };

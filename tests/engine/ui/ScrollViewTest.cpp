@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/ui/UITestSupport.h"
 #include "engine/res/Instantiate.h"
 #include "engine/ui/UIComponents.h"
+#include "tests/engine/ui/UITestSupport.h"
 
 namespace {
 
@@ -87,7 +87,9 @@ TEST_F(ScrollViews, PagedViewSnapsPageByPage) {
   paged->onPageChanged.Add([&](int p) { pages.push_back(p); });
   paged->StartingPage(3, 0);
   EXPECT_EQ(paged->CurrentPage(), 0);
-  auto pageX = [&](int i) { return eng::RectTransform::Of(paged->content->transform()->GetChild(i)->gameObject())->WorldRect().x; };
+  auto pageX = [&](int i) {
+    return eng::RectTransform::Of(paged->content->transform()->GetChild(i)->gameObject())->WorldRect().x;
+  };
   EXPECT_NEAR(pageX(1), 1100, 1e-2f);  // pages are one viewport wide, side by side
 
   paged->NextScreen();

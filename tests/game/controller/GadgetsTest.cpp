@@ -1,10 +1,10 @@
 // The grab hand (alternating punches, range, walls, volumes passed through, enemies) and the magnet.
 #include <gtest/gtest.h>
 
-#include "tests/game/controller/PlayerWorld.h"
 #include "game/controller/HandEquipment.h"
 #include "game/controller/Magnet.h"
 #include "game/enemies/AGroundMonster.h"
+#include "tests/game/controller/PlayerWorld.h"
 
 using namespace Tavro;
 using namespace Testing;

@@ -92,7 +92,7 @@ TEST(GroundMovement, HoldingJumpJumpsAgainOnTheFirstFrameAfterEachLanding) {
 TEST(GroundMovement, AFallNeverExceeds50UnitsPerSecond) {
   PlayerWorld w{"ground.tmj"};
   w.Settle();
-  w.player->limitFallingY = -1000.0f;  // keep it alive for the whole fall
+  w.player->limitFallingY = -1000.0f;     // keep it alive for the whole fall
   w.player->Teleport({38.0f, 40.0f, 0});  // above the pit
   float lowest = 0.0f;
   for (int i = 0; i < 120; ++i) {

@@ -4,12 +4,12 @@
 
 #include <fstream>
 
-#include "tests/game/controller/PlayerWorld.h"
 #include "app/Dump.h"
 #include "app/InputScript.h"
 #include "app/ScriptPlayer.h"
 #include "engine/res/TiledLevel.h"
 #include "game/controller/ControllerModule.h"
+#include "tests/game/controller/PlayerWorld.h"
 
 using namespace Tavro;
 

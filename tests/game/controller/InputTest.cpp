@@ -1,8 +1,8 @@
 // Touch buttons: clicks for one frame, holds, sliding between buttons, the axis and releasing all.
 #include <gtest/gtest.h>
 
-#include "tests/game/controller/PlayerWorld.h"
 #include "engine/ui/PointerEvents.h"
+#include "tests/game/controller/PlayerWorld.h"
 
 using namespace Tavro;
 using Testing::PlayerWorld;

@@ -2,7 +2,6 @@
 // colliders per component, a second registry, and colliders that went away.
 #include <gtest/gtest.h>
 
-#include "tests/game/controller/PlayerWorld.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/res/Instantiate.h"
 #include "engine/res/Resources.h"
@@ -10,6 +9,7 @@
 #include "game/enemies/AGroundMonster.h"
 #include "game/world/MovingPlatform.h"
 #include "game/world/OnewayPlatform.h"
+#include "tests/game/controller/PlayerWorld.h"
 
 using namespace Tavro;
 

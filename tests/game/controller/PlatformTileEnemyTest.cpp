@@ -2,12 +2,12 @@
 // from below, stomps, enemy touches and "Enemy"-tagged objects without an enemy component.
 #include <gtest/gtest.h>
 
-#include "tests/game/controller/PlayerWorld.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/enemies/AGroundMonster.h"
 #include "game/world/ItemTile.h"
 #include "game/world/MovingPlatform.h"
+#include "tests/game/controller/PlayerWorld.h"
 
 using namespace Tavro;
 using namespace Testing;

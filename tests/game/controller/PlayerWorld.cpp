@@ -67,15 +67,9 @@ eng::GameObject* PlayerWorld::Find(const std::string& name) const {
   return nullptr;
 }
 
-float Feet(Tavro::PlayerController* player) {
-  return player->controller2DHelper->boxCollider->bounds().min().y;
-}
-float RightEdge(Tavro::PlayerController* player) {
-  return player->controller2DHelper->boxCollider->bounds().max().x;
-}
-float LeftEdge(Tavro::PlayerController* player) {
-  return player->controller2DHelper->boxCollider->bounds().min().x;
-}
+float Feet(Tavro::PlayerController* player) { return player->controller2DHelper->boxCollider->bounds().min().y; }
+float RightEdge(Tavro::PlayerController* player) { return player->controller2DHelper->boxCollider->bounds().max().x; }
+float LeftEdge(Tavro::PlayerController* player) { return player->controller2DHelper->boxCollider->bounds().min().x; }
 
 void PlaceFeet(Tavro::PlayerController* player, float x, float feetY) {
   eng::BoxCollider2D* box = player->controller2DHelper->boxCollider.get();

@@ -52,7 +52,7 @@ TEST(RaycastBody, RunningIntoAWallStopsSkinWidthShortWithTheWallFlags) {
 TEST(RaycastBody, AStillBodyReportsAWallOnlyOnTheSideItFaces) {
   struct Case {
     const char* what;
-    float gap;         // from the collider's right edge to the wall at x = 30
+    float gap;  // from the collider's right edge to the wall at x = 30
     bool faceRight;
     bool wallAhead;
   } cases[] = {

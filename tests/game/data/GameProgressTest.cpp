@@ -8,12 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "tests/game/data/DataTestSupport.h"
 #include "engine/core/Application.h"
 #include "engine/store/StoredSettings.h"
 #include "game/data/GameDataHandler.h"
 #include "game/data/GameProgress.h"
 #include "game/data/GameSaver.h"
+#include "tests/game/data/DataTestSupport.h"
 
 extern char** environ;
 

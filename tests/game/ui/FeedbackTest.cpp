@@ -1,5 +1,4 @@
 // Stored switches, music and effect sounds with their clip cache, haptics, and particle effects.
-#include "tests/game/ui/UiTestSupport.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Haptics.h"
 #include "engine/core/GameObject.h"
@@ -9,6 +8,7 @@
 #include "game/ui/feedback/AudioWrapper.h"
 #include "game/ui/feedback/EffectSpawner.h"
 #include "game/ui/feedback/Feedback.h"
+#include "tests/game/ui/UiTestSupport.h"
 
 namespace Testing {
 using namespace Tavro;

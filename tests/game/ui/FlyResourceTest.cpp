@@ -2,7 +2,6 @@
 // floating texts.
 #include <cmath>
 
-#include "tests/game/ui/UiTestSupport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
@@ -12,6 +11,7 @@
 #include "game/ui/feedback/FloatingText.h"
 #include "game/ui/feedback/FlyResource.h"
 #include "game/ui/feedback/ResourceFlyManager.h"
+#include "tests/game/ui/UiTestSupport.h"
 
 namespace Testing {
 using namespace Tavro;

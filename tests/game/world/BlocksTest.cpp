@@ -2,7 +2,6 @@
 // break, and the enemy sweep at x +- 0.5 above a struck block.
 #include <algorithm>
 
-#include "tests/game/world/LevelTestSupport.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -13,6 +12,7 @@
 #include "game/world/ItemTile.h"
 #include "game/world/MultiCoinBox.h"
 #include "game/world/Pickups.h"
+#include "tests/game/world/LevelTestSupport.h"
 
 namespace Testing {
 using namespace Tavro;
@@ -102,9 +102,12 @@ TEST_F(LevelTest, StruckBlocksKillEnemiesStandingWithinTheProbesAtXPlusMinusHalf
     float enemyWidth;
     bool dies;
   } cases[] = {
-      {"BasicBrick", 0.5f, 0.85f, true},    {"BasicBrick", -0.5f, 0.85f, true}, {"ItemTile", 0.3f, 0.85f, true},
-      {"MultiCoinBox", -0.7f, 0.85f, true}, {"BasicBrick", 0.0f, 0.4f, false},  // on the centre line, clear of both
-                                                                                // probes
+      {"BasicBrick", 0.5f, 0.85f, true},
+      {"BasicBrick", -0.5f, 0.85f, true},
+      {"ItemTile", 0.3f, 0.85f, true},
+      {"MultiCoinBox", -0.7f, 0.85f, true},
+      {"BasicBrick", 0.0f, 0.4f, false},  // on the centre line, clear of both
+                                          // probes
       {"BasicBrick", 1.2f, 0.85f, false},
   };
   for (const Case& c : cases) {

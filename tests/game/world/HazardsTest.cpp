@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tests/game/world/LevelTestSupport.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/res/Instantiate.h"
@@ -17,6 +16,7 @@
 #include "game/world/FireBar.h"
 #include "game/world/LavaFireball.h"
 #include "game/world/Trap.h"
+#include "tests/game/world/LevelTestSupport.h"
 
 namespace Testing {
 using namespace Tavro;

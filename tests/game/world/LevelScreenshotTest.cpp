@@ -2,11 +2,11 @@
 // shows what it is about, into <build>/screenshots/Level<N>.png.
 #include <filesystem>
 
-#include "tests/game/world/LevelTestSupport.h"
 #include "app/Window.h"
 #include "engine/core/Transform.h"
 #include "engine/res/TiledLevel.h"
 #include "game/controller/PlayerController.h"
+#include "tests/game/world/LevelTestSupport.h"
 
 namespace Testing {
 using namespace Tavro;

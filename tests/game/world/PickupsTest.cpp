@@ -1,6 +1,5 @@
 // Pickups: the walking mushroom, the effects of the flower, star, hand, magnet and bomb on the real
 // player, and the placed coin and star taken once.
-#include "tests/game/world/LevelTestSupport.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/controller/HandEquipment.h"
@@ -9,6 +8,7 @@
 #include "game/data/GameDataHandler.h"
 #include "game/world/ItemTile.h"
 #include "game/world/Pickups.h"
+#include "tests/game/world/LevelTestSupport.h"
 
 namespace Testing {
 using namespace Tavro;

@@ -7,12 +7,12 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/World.h"
-#include "sdk/core/Actions/ZThreadPool.h"
 #include "sdk/config/ZConfigCore.h"
 #include "sdk/config/ZConfigEndpoint.h"
 #include "sdk/config/ZConfigInit.h"
 #include "sdk/config/ZPlayerInfoRepo.h"
 #include "sdk/config/ZorvinConfig.h"
+#include "sdk/core/Actions/ZThreadPool.h"
 #include "sdk/core/Core/ZGameObj.h"
 #include "sdk/core/Core/ZorvinMain.h"
 

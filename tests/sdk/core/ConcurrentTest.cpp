@@ -47,15 +47,18 @@ TEST(LockMap, IsReentrantForItsThreadAndExcludesOthersUntilTheOutermostHoldEnds)
 TEST(ZConcurrentDict, NullResultsAndFlagsFollowEachOperationsRule) {
   Dict d;
   // Compute on an absent key returning null: stays absent, null given back.
-  EXPECT_EQ(d.Compute("a", [](bool has, const std::optional<std::string>&) {
-    EXPECT_FALSE(has);
-    return std::optional<std::string>{};
-  }), std::nullopt);
+  EXPECT_EQ(d.Compute("a",
+                      [](bool has, const std::optional<std::string>&) {
+                        EXPECT_FALSE(has);
+                        return std::optional<std::string>{};
+                      }),
+            std::nullopt);
   EXPECT_FALSE(d.ContainsKey("a"));
 
   d.Set("a", "1");
   // ComputeIfPresent returning null removes the key and gives back (true, null).
-  auto [present, next] = d.ComputeIfPresent("a", [](const std::optional<std::string>&) { return std::optional<std::string>{}; });
+  auto [present, next] =
+      d.ComputeIfPresent("a", [](const std::optional<std::string>&) { return std::optional<std::string>{}; });
   EXPECT_TRUE(present);
   EXPECT_EQ(next, std::nullopt);
   EXPECT_FALSE(d.ContainsKey("a"));
@@ -88,8 +91,8 @@ TEST(ZConcurrentDict, NullResultsAndFlagsFollowEachOperationsRule) {
 TEST(ZConcurrentDict, ACallbackMayStoreItsOwnKeyAndOtherKeysWithoutDeadlock) {
   Dict d;
   auto result = d.Compute("k", [&](bool, const std::optional<std::string>&) {
-    d.Set("k", "inner");   // nested lock of the same key by the same thread
-    d.Set("other", "o");   // another key of the same map
+    d.Set("k", "inner");  // nested lock of the same key by the same thread
+    d.Set("other", "o");  // another key of the same map
     return std::optional<std::string>("outer");
   });
   EXPECT_EQ(result, "outer");
@@ -100,9 +103,11 @@ TEST(ZConcurrentDict, ACallbackMayStoreItsOwnKeyAndOtherKeysWithoutDeadlock) {
 TEST(ZConcurrentDict, ACallbackThatThrowsReleasesTheKeyAndLeavesTheMapAsItWas) {
   Dict d;
   d.Set("k", "kept");
-  EXPECT_THROW(d.Compute("k", [](bool, const std::optional<std::string>&) -> std::optional<std::string> {
-    throw std::runtime_error("boom");
-  }), std::runtime_error);
+  EXPECT_THROW(d.Compute("k",
+                         [](bool, const std::optional<std::string>&) -> std::optional<std::string> {
+                           throw std::runtime_error("boom");
+                         }),
+               std::runtime_error);
   EXPECT_EQ(d.Get("k"), "kept");
   EXPECT_EQ(d.lockMap.HeldCount(), 0u);
   // Another thread can take the key at once.

@@ -52,9 +52,8 @@ TEST(JsonUtil, ValuesHeldThroughABaseClassCarryTheirTypeNameFirst) {
   ad->where = "revive";
   e.items = {level, ad};
   std::string text = JsonUtil::ToJson(e);
-  EXPECT_EQ(text,
-            R"({"items":[{"$type":"Tests.LevelMessage","createdTime":5,"level":3,"note":null},)"
-            R"({"$type":"Tests.AdMessage","createdTime":0,"where":"revive"}],"last":null})");
+  EXPECT_EQ(text, R"({"items":[{"$type":"Tests.LevelMessage","createdTime":5,"level":3,"note":null},)"
+                  R"({"$type":"Tests.AdMessage","createdTime":0,"where":"revive"}],"last":null})");
   auto back = JsonUtil::FromJson<Envelope>(text);
   ASSERT_EQ(back.items.size(), 2u);
   auto* l = dynamic_cast<LevelMessage*>(back.items[0].get());
@@ -78,8 +77,8 @@ TEST(JsonUtil, ScalarsAreReadStrictly) {
     const char* text;
     const char* why;
   };
-  for (const Bad& b : {Bad{"5.5", "fraction"}, Bad{"true", "bool"}, Bad{"\"5\"", "string"},
-                       Bad{"4294967296", "range"}, Bad{"null", "null"}, Bad{"5 6", "trailing"}, Bad{"", "empty"}}) {
+  for (const Bad& b : {Bad{"5.5", "fraction"}, Bad{"true", "bool"}, Bad{"\"5\"", "string"}, Bad{"4294967296", "range"},
+                       Bad{"null", "null"}, Bad{"5 6", "trailing"}, Bad{"", "empty"}}) {
     EXPECT_THROW(JsonUtil::FromJson<int>(b.text), JsonReadException) << b.why;
   }
   EXPECT_THROW(JsonUtil::FromJson<bool>("1"), JsonReadException);

@@ -31,14 +31,14 @@ TEST(WireCheck, RefusesEachLevelWithItsReason) {
     std::string body;
     std::string reason;
   };
-  const Case cases[] = {
-      {"nope", "not JSON"},
-      {"[]", "must be a JSON object"},
-      {R"({"data": "{}", "event": "e", "packageName": "p", "platform": "a"})", "clientSendTime"},
-      {R"({"data": 5, "clientSendTime": 1, "event": "e", "packageName": "p", "platform": "a"})", "\"data\" must be a string"},
-      {Envelope("{broken"), "does not hold JSON"},
-      {Envelope(R"({"uuid": "u", "apiId": 0, "nested": {}})"), "expected a plain value"},
-      {Envelope(R"({"uuid": "u"})"), "no \"apiId\""}};
+  const Case cases[] = {{"nope", "not JSON"},
+                        {"[]", "must be a JSON object"},
+                        {R"({"data": "{}", "event": "e", "packageName": "p", "platform": "a"})", "clientSendTime"},
+                        {R"({"data": 5, "clientSendTime": 1, "event": "e", "packageName": "p", "platform": "a"})",
+                         "\"data\" must be a string"},
+                        {Envelope("{broken"), "does not hold JSON"},
+                        {Envelope(R"({"uuid": "u", "apiId": 0, "nested": {}})"), "expected a plain value"},
+                        {Envelope(R"({"uuid": "u"})"), "no \"apiId\""}};
   for (const Case& c : cases) {
     auto r = collector::CheckEnvelope(c.body);
     EXPECT_FALSE(r.envelope) << c.body;
@@ -80,7 +80,8 @@ class Collector : public ::testing::Test {
 };
 
 TEST_F(Collector, StoresValidBatchEntriesAndReportsTheOthers) {
-  Json batch = Json::array({Envelope(R"({"uuid": "a", "apiId": 0})"), "not an envelope", Envelope(R"({"uuid": "b", "apiId": 1})")});
+  Json batch = Json::array(
+      {Envelope(R"({"uuid": "a", "apiId": 0})"), "not an envelope", Envelope(R"({"uuid": "b", "apiId": 1})")});
   auto res = Post(collector::kBatchPath, batch.dump());
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 200);
@@ -123,7 +124,8 @@ TEST_F(Collector, FaultModesFailInTheirOwnWay) {
 }
 
 TEST_F(Collector, ShowAndExportPrintTheStoredMessages) {
-  Post(collector::kSinglePath, Envelope(R"({"uuid": "s", "apiId": 4, "aFrom": "GameStart", "aTo": "Menu", "aTime": 3})"));
+  Post(collector::kSinglePath,
+       Envelope(R"({"uuid": "s", "apiId": 4, "aFrom": "GameStart", "aTo": "Menu", "aTime": 3})"));
   auto run = [](const std::string& command) {
     std::string out;
     FILE* pipe = popen(command.c_str(), "r");

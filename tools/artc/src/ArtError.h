@@ -9,8 +9,8 @@ namespace artc {
 
 /// A fault in an art source, a manifest or an output path; what() is the full user-facing text.
 class ArtError : public std::runtime_error {
-public:
-    explicit ArtError(const std::string& message) : std::runtime_error(message) {}
+ public:
+  explicit ArtError(const std::string& message) : std::runtime_error(message) {}
 };
 
 }  // namespace artc

@@ -15,29 +15,29 @@ namespace artc {
 
 /// One frame as placed in a finished atlas page (all values in atlas pixels).
 struct PlacedFrame {
-    std::string name;
-    Rect rect;                    ///< where the frame's pixels are in the page
-    double pivotX = 0.5;          ///< fraction of rect.w from the left
-    double pivotY = 1.0;          ///< fraction of rect.h from the top
-    int offsetX = 0, offsetY = 0; ///< position of the trimmed pixels inside the untrimmed box
-    int sourceW = 0, sourceH = 0; ///< the untrimmed box size
-    std::optional<std::array<int, 4>> border;  ///< 9-slice borders l, t, r, b
+  std::string name;
+  Rect rect;                                 ///< where the frame's pixels are in the page
+  double pivotX = 0.5;                       ///< fraction of rect.w from the left
+  double pivotY = 1.0;                       ///< fraction of rect.h from the top
+  int offsetX = 0, offsetY = 0;              ///< position of the trimmed pixels inside the untrimmed box
+  int sourceW = 0, sourceH = 0;              ///< the untrimmed box size
+  std::optional<std::array<int, 4>> border;  ///< 9-slice borders l, t, r, b
 };
 
 struct CompiledAtlas {
-    std::string name;
-    std::string palette;       ///< palette name, empty when none
-    std::string paletteTitle;
-    int paletteId = -1;
-    double scale = 2;
-    double pixelsPerUnit = 64;
-    Image page;
-    std::vector<PlacedFrame> frames;  ///< in manifest order
-    /// Grid layout only: cell size, first cell offset (margin) and gap between cells (spacing), px.
-    struct Grid {
-        int columns = 0, cellW = 0, cellH = 0, margin = 0, spacing = 0;
-    };
-    std::optional<Grid> grid;
+  std::string name;
+  std::string palette;  ///< palette name, empty when none
+  std::string paletteTitle;
+  int paletteId = -1;
+  double scale = 2;
+  double pixelsPerUnit = 64;
+  Image page;
+  std::vector<PlacedFrame> frames;  ///< in manifest order
+  /// Grid layout only: cell size, first cell offset (margin) and gap between cells (spacing), px.
+  struct Grid {
+    int columns = 0, cellW = 0, cellH = 0, margin = 0, spacing = 0;
+  };
+  std::optional<Grid> grid;
 };
 
 /// Builds every variant of the manifest in memory. `inputs` (when given) collects every file read.

@@ -8,9 +8,9 @@
 namespace artc {
 
 struct ContactSheetOptions {
-    int cell = 160;      ///< cell edge in pixels; larger frames are scaled down to fit
-    int columns = 8;
-    bool pivots = true;  ///< draw a cross at each frame's pivot
+  int cell = 160;  ///< cell edge in pixels; larger frames are scaled down to fit
+  int columns = 8;
+  bool pivots = true;  ///< draw a cross at each frame's pivot
 };
 
 /// Reads `<atlas>.json` and the PNG beside it and writes the sheet to `outPng`.

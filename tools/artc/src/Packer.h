@@ -12,23 +12,23 @@ namespace artc {
 
 /// What the packer needs of each item: its size in pixels, before spacing.
 struct PackItem {
-    int w = 0;
-    int h = 0;
+  int w = 0;
+  int h = 0;
 };
 
 struct PackResult {
-    int width = 0;   ///< page width in pixels (a power of two)
-    int height = 0;  ///< page height in pixels (a power of two)
-    std::vector<Rect> rects;  ///< per item, in input order: where its pixels go (spacing excluded)
+  int width = 0;            ///< page width in pixels (a power of two)
+  int height = 0;           ///< page height in pixels (a power of two)
+  std::vector<Rect> rects;  ///< per item, in input order: where its pixels go (spacing excluded)
 };
 
 /// Packing rules. `border` pixels are kept free around every item (its extrusion band), and
 /// `padding` more pixels separate any two bands, so two items' pixels are at least
 /// 2 * border + padding apart and every item keeps `border` pixels to the page edge.
 struct PackOptions {
-    int border = 1;
-    int padding = 2;
-    int maxSize = 4096;
+  int border = 1;
+  int padding = 2;
+  int maxSize = 4096;
 };
 
 /// Packs with MaxRects into the smallest power-of-two page (tried from 64 x 64 up, wide before

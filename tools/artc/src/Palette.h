@@ -11,19 +11,19 @@
 namespace artc {
 
 struct Palette {
-    std::string name;
-    int id = -1;                                ///< optional numeric id (skin id), -1 when absent
-    std::string title;                          ///< display name
-    std::map<std::string, std::string> colors;  ///< role -> #rrggbb (lower case)
+  std::string name;
+  int id = -1;                                ///< optional numeric id (skin id), -1 when absent
+  std::string title;                          ///< display name
+  std::map<std::string, std::string> colors;  ///< role -> #rrggbb (lower case)
 };
 
 struct PaletteFile {
-    std::string path;
-    std::map<std::string, std::string> base;  ///< role -> #rrggbb as written in the sources
-    std::vector<Palette> palettes;
+  std::string path;
+  std::map<std::string, std::string> base;  ///< role -> #rrggbb as written in the sources
+  std::vector<Palette> palettes;
 
-    /// The palette called `name`; throws ArtError naming the file when there is none.
-    const Palette& Find(const std::string& name) const;
+  /// The palette called `name`; throws ArtError naming the file when there is none.
+  const Palette& Find(const std::string& name) const;
 };
 
 /// Reads and checks a palette file: colours are #rrggbb, every palette role exists in "base",

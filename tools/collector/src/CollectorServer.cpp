@@ -22,11 +22,16 @@ FaultMode ParseFaultMode(const std::string& text) {
 
 const char* ToString(FaultMode mode) {
   switch (mode) {
-    case FaultMode::None: return "none";
-    case FaultMode::Errors: return "errors";
-    case FaultMode::Hang: return "hang";
-    case FaultMode::Drop: return "drop";
-    case FaultMode::Cycle: return "cycle";
+    case FaultMode::None:
+      return "none";
+    case FaultMode::Errors:
+      return "errors";
+    case FaultMode::Hang:
+      return "hang";
+    case FaultMode::Drop:
+      return "drop";
+    case FaultMode::Cycle:
+      return "cycle";
   }
   return "none";
 }
@@ -68,10 +73,14 @@ CollectorServer::~CollectorServer() { Stop(); }
 
 CollectorServer::Outcome CollectorServer::NextOutcome() {
   switch (_fault.load()) {
-    case FaultMode::None: return Outcome::Ok;
-    case FaultMode::Errors: return Outcome::Error;
-    case FaultMode::Hang: return Outcome::Hang;
-    case FaultMode::Drop: return Outcome::Drop;
+    case FaultMode::None:
+      return Outcome::Ok;
+    case FaultMode::Errors:
+      return Outcome::Error;
+    case FaultMode::Hang:
+      return Outcome::Hang;
+    case FaultMode::Drop:
+      return Outcome::Drop;
     case FaultMode::Cycle: {
       static constexpr Outcome kTurns[] = {Outcome::Ok, Outcome::Error, Outcome::Hang, Outcome::Drop};
       return kTurns[_cycle.fetch_add(1) % 4];
@@ -103,7 +112,8 @@ void CollectorServer::Register() {
       _hangRelease.wait_for(lock, std::chrono::milliseconds(delay), [this] { return _stopping; });
     }
     switch (NextOutcome()) {
-      case Outcome::Ok: return true;
+      case Outcome::Ok:
+        return true;
       case Outcome::Error:
         ++stats.faultErrors;
         res.status = 500;

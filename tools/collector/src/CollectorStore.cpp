@@ -42,9 +42,10 @@ CollectorStore::CollectorStore(const std::string& file) : _file(file) {
     throw std::runtime_error("Cannot open the database " + file + ": " + why);
   }
   sqlite3_busy_timeout(_db, 5000);
-  Exec("CREATE TABLE IF NOT EXISTS messages (id INTEGER PRIMARY KEY AUTOINCREMENT, received_at TEXT NOT NULL, "
-       "path TEXT NOT NULL, event TEXT NOT NULL, client_send_time INTEGER NOT NULL, package_name TEXT NOT NULL, "
-       "platform TEXT NOT NULL, data TEXT NOT NULL)");
+  Exec(
+      "CREATE TABLE IF NOT EXISTS messages (id INTEGER PRIMARY KEY AUTOINCREMENT, received_at TEXT NOT NULL, "
+      "path TEXT NOT NULL, event TEXT NOT NULL, client_send_time INTEGER NOT NULL, package_name TEXT NOT NULL, "
+      "platform TEXT NOT NULL, data TEXT NOT NULL)");
 }
 
 CollectorStore::~CollectorStore() { sqlite3_close(_db); }
@@ -76,7 +77,8 @@ void CollectorStore::Add(const std::string& path, const std::vector<Envelope>& e
       sqlite3_bind_text(insert.stmt, 5, e.packageName.c_str(), -1, SQLITE_TRANSIENT);
       sqlite3_bind_text(insert.stmt, 6, e.platform.c_str(), -1, SQLITE_TRANSIENT);
       sqlite3_bind_text(insert.stmt, 7, e.data.c_str(), -1, SQLITE_TRANSIENT);
-      if (sqlite3_step(insert.stmt) != SQLITE_DONE) throw std::runtime_error(std::string("SQLite insert: ") + sqlite3_errmsg(_db));
+      if (sqlite3_step(insert.stmt) != SQLITE_DONE)
+        throw std::runtime_error(std::string("SQLite insert: ") + sqlite3_errmsg(_db));
     }
     Exec("COMMIT");
   } catch (...) {

@@ -17,7 +17,8 @@ std::optional<std::string> CheckString(const Json& o, const char* name) {
 std::optional<std::string> CheckMessageMap(const Json& map) {
   if (!map.is_object()) return std::string("the message map must be a JSON object, found ") + map.type_name();
   for (auto it = map.begin(); it != map.end(); ++it)
-    if (it->is_object() || it->is_array()) return "key \"" + it.key() + "\" holds a " + it->type_name() + ", expected a plain value";
+    if (it->is_object() || it->is_array())
+      return "key \"" + it.key() + "\" holds a " + it->type_name() + ", expected a plain value";
   for (const char* key : {"uuid", "apiId"})
     if (!map.contains(key)) return std::string("the message map has no \"") + key + "\" key";
   if (!map["apiId"].is_number_integer()) return std::string("\"apiId\" must be a whole number");
@@ -88,7 +89,8 @@ BatchResult CheckBatch(const std::string& body) {
   result.bodyValid = true;
   for (const auto& entry : list) {
     if (!entry.is_string()) {
-      result.entries.push_back({std::nullopt, std::string("a batch entry must be a string, found ") + entry.type_name()});
+      result.entries.push_back(
+          {std::nullopt, std::string("a batch entry must be a string, found ") + entry.type_name()});
       result.rawEntries.push_back(entry.dump());
       continue;
     }

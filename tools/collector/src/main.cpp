@@ -54,12 +54,21 @@ int Show(const std::string& db) {
     const auto& map = m.envelope.map;
     std::string detail;
     const std::string& e = m.envelope.event;
-    if (e == "z_sdk_session_data") detail = "gameMode=" + Field(map, "gameMode$") + " sessionTime=" + Field(map, "sessionTime") + " modeTotalTime=" + Field(map, "modeTotalTime");
-    else if (e == "z_sdk_flow_data") detail = "aFrom=" + Field(map, "aFrom") + " aTo=" + Field(map, "aTo") + " aTime=" + Field(map, "aTime");
-    else if (e == "z_sdk_retention_data") detail = "localDate=" + Field(map, "localDate") + " retentionDay=" + Field(map, "retentionDay$");
-    else if (e == "z_sdk_resource_data") detail = "flowType=" + Field(map, "flowType$") + " currency=" + Field(map, "currency$") + " itemId=" + Field(map, "itemId") + " amount=" + Field(map, "amount");
-    else if (e == "z_sdk_level_data") detail = "level=" + Field(map, "currentLevel$") + " status=" + Field(map, "status$") + " playCount=" + Field(map, "playCount");
-    else if (e == "z_sdk_event_data") detail = "eventName=" + Field(map, "eventName$");
+    if (e == "z_sdk_session_data")
+      detail = "gameMode=" + Field(map, "gameMode$") + " sessionTime=" + Field(map, "sessionTime") +
+               " modeTotalTime=" + Field(map, "modeTotalTime");
+    else if (e == "z_sdk_flow_data")
+      detail = "aFrom=" + Field(map, "aFrom") + " aTo=" + Field(map, "aTo") + " aTime=" + Field(map, "aTime");
+    else if (e == "z_sdk_retention_data")
+      detail = "localDate=" + Field(map, "localDate") + " retentionDay=" + Field(map, "retentionDay$");
+    else if (e == "z_sdk_resource_data")
+      detail = "flowType=" + Field(map, "flowType$") + " currency=" + Field(map, "currency$") +
+               " itemId=" + Field(map, "itemId") + " amount=" + Field(map, "amount");
+    else if (e == "z_sdk_level_data")
+      detail = "level=" + Field(map, "currentLevel$") + " status=" + Field(map, "status$") +
+               " playCount=" + Field(map, "playCount");
+    else if (e == "z_sdk_event_data")
+      detail = "eventName=" + Field(map, "eventName$");
     std::printf("%6lld %s %-22s %-15s sessionUid=%s apiId=%s %s\n", static_cast<long long>(m.id), m.receivedAt.c_str(),
                 e.c_str(), m.path == collector::kBatchPath ? "batch" : "single", Field(map, "sessionUid").c_str(),
                 Field(map, "apiId").c_str(), detail.c_str());

@@ -20,9 +20,9 @@ namespace sfxgen {
 double NoteFrequency(const std::string& name);
 
 struct NoteEvent {
-    double beat = 0;             ///< start, in beats from the pattern's start
-    double beats = 1;            ///< length in beats
-    std::vector<double> freqs;   ///< Hz; empty for a rest; 0 for a hit at the instrument's pitch
+  double beat = 0;            ///< start, in beats from the pattern's start
+  double beats = 1;           ///< length in beats
+  std::vector<double> freqs;  ///< Hz; empty for a rest; 0 for a hit at the instrument's pitch
 };
 
 /// Parses a pattern; throws std::invalid_argument naming the token (1-based) and what was expected.

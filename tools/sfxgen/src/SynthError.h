@@ -8,8 +8,8 @@ namespace sfxgen {
 
 /// A fault in a sound description or an output path; what() is the full user-facing text.
 class SynthError : public std::runtime_error {
-public:
-    explicit SynthError(const std::string& message) : std::runtime_error(message) {}
+ public:
+  explicit SynthError(const std::string& message) : std::runtime_error(message) {}
 };
 
 }  // namespace sfxgen

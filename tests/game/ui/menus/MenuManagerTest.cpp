@@ -94,8 +94,7 @@ TEST_F(Menu, OnlyGainsCountUp) {
 
 TEST_F(Menu, ButtonsOfPanelsTheBuildLacksAreNotShown) {
   MenuManager* menu = OpenMenu();
-  for (auto* b : {&menu->settingsButton, &menu->skinsButton})
-    EXPECT_FALSE(Shown(*b)) << (*b)->gameObject()->name;
+  for (auto* b : {&menu->settingsButton, &menu->skinsButton}) EXPECT_FALSE(Shown(*b)) << (*b)->gameObject()->name;
   EXPECT_TRUE(Shown(menu->playButton));
   EXPECT_TRUE(Shown(menu->shopButton));  // the shop's and the wheel's templates ship
   EXPECT_TRUE(Shown(menu->wheelButton));
