@@ -3,8 +3,6 @@
 // pause and home. Checks the run's dump (scenes, panels, stored results, coins, ads), that a second
 // run gives the same dump, and the SDK's messages at the local collector.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,59 +18,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/CollectorProcess.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// A collector child process on a free loopback port.
-class Collector {
- public:
-  explicit Collector(const fs::path& db) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    _pid = fork();
-    if (_pid == 0) {
-      dup2(fds[1], STDOUT_FILENO);
-      dup2(fds[1], STDERR_FILENO);
-      close(fds[0]);
-      execl(COLLECTOR_BINARY, COLLECTOR_BINARY, "serve", "--port", "0", "--db", db.c_str(), nullptr);
-      _exit(127);
-    }
-    close(fds[1]);
-    FILE* out = fdopen(fds[0], "r");
-    std::array<char, 512> line{};
-    if (out && fgets(line.data(), line.size(), out)) {
-      std::smatch m;
-      std::string text(line.data());
-      if (std::regex_search(text, m, std::regex(R"(http://127\.0\.0\.1:(\d+))")))
-        url = "http://127.0.0.1:" + m[1].str();
-    }
-    _out = out;
-  }
-  ~Collector() {
-    if (_pid > 0) {
-      kill(_pid, SIGTERM);
-      waitpid(_pid, nullptr, 0);
-    }
-    if (_out) fclose(_out);
-  }
-  std::string url;
-
- private:
-  pid_t _pid = -1;
-  FILE* _out = nullptr;
-};
-
-std::string Capture(const std::string& cmd) {
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    std::array<char, 4096> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    pclose(p);
-  }
-  return out;
-}
+using Testing::CaptureOutput;
+using Testing::CollectorProcess;
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -177,7 +131,7 @@ TEST_F(GameLoop, TheSdkReportsTheLoopsScenesLevelsFunnelAndAdsToTheCollector) {
   const fs::path data = DataDir("c");
   std::vector<json> messages;
   {
-    Collector collector(dir / "collector.db");
+    CollectorProcess collector(dir / "collector.db");
     ASSERT_FALSE(collector.url.empty()) << "the collector did not start";
     ASSERT_EQ(Run(data, Loop(dir / "c.json", "--analytics-url " + collector.url)), 0) << ReadFile(data / "run.log");
     // What the quit kept for the next start goes out with that start's first flush.
@@ -185,7 +139,7 @@ TEST_F(GameLoop, TheSdkReportsTheLoopsScenesLevelsFunnelAndAdsToTheCollector) {
         << ReadFile(data / "run.log");
   }
   std::istringstream lines(
-      Capture(std::string(COLLECTOR_BINARY) + " export --jsonl --db " + (dir / "collector.db").string()));
+      CaptureOutput(std::string(COLLECTOR_BINARY) + " export --jsonl --db " + (dir / "collector.db").string()));
   // Delivery is at least once: a message that went out while the quit stored it comes again.
   std::set<std::string> seen;
   for (std::string line; std::getline(lines, line);) {
