@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,17 @@ class Component : public Object {
 
   /// Human-readable kind name used in dumps and errors (the registered class name when known).
   virtual std::string KindName() const;
+
+  /// A setting the component cannot work without, found missing or out of range.
+  struct MissingSetting {
+    std::string field;    ///< the field's name, as a level or prefab sets it
+    std::string problem;  ///< what is wrong and what is expected
+  };
+  /// The first required setting this component lacks once its fields are set, or nothing. Loaders
+  /// of levels ask it after every field of the map is applied and refuse the level with an asset
+  /// error naming the object and the field, so a miswired object fails at load, not in play. Must
+  /// only read the component's own fields; main thread.
+  virtual std::optional<MissingSetting> CheckRequiredSettings() const { return std::nullopt; }
 
   /// A dense number for the component's own class, the same for every component of that class in
   /// this run; given when the component is attached (kNoKindId before). Lookups by type remember per

@@ -101,6 +101,7 @@ class MapBuilder {
     try {
       ReadLayers(map, _root->transform(), Vec2{0, 0}, Vec2{1, 1});
       _fields.ApplyFields();
+      CheckRequiredSettings();
     } catch (...) {
       Destroy(_root);
       throw;
@@ -111,6 +112,21 @@ class MapBuilder {
  private:
   [[noreturn]] void Fail(const std::string& object, const std::string& field, const std::string& problem) const {
     throw AssetError(_file, object, field, problem);
+  }
+
+  // Every placed object's components, once the map's fields are all set: the first one that lacks a
+  // setting it cannot work without fails the map (object id and "Kind.field").
+  void CheckRequiredSettings() const {
+    for (const auto& [id, ref] : _map->objectsById) {
+      GameObject* go = ref.get();
+      if (!go) continue;
+      for (Component* c : go->GetComponentsInChildren<Component>(true)) {
+        if (auto missing = c->CheckRequiredSettings()) {
+          const std::string label = "id " + std::to_string(id) + " '" + go->name + "'";
+          Fail(label, c->KindName() + "." + missing->field, missing->problem);
+        }
+      }
+    }
   }
 
   // Whole numbers (ids, sizes in tiles, tileset facts) within int; a number of another shape is

@@ -32,6 +32,12 @@ bool Arrived(eng::Vec2 p, eng::Vec2 end, eng::Vec2 along) {
 }
 }  // namespace
 
+std::optional<eng::Component::MissingSetting> FlyMonster::CheckRequiredSettings() const {
+  if (!leftBottomPoint) return MissingSetting{"leftBottomPoint", "not set (a patrol end)"};
+  if (!rightTopPoint) return MissingSetting{"rightTopPoint", "not set (a patrol end)"};
+  return std::nullopt;
+}
+
 void FlyMonster::Awake() {
   AGroundMonster::Awake();
   if (_rigidbody) _rigidbody->SetGravityScale(0.0f);

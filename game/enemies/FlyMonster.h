@@ -1,6 +1,8 @@
 // FlyMonster: an enemy that patrols the air between two points, pausing at each end.
 #pragma once
 
+#include <optional>
+
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/enemies/AGroundMonster.h"
@@ -30,6 +32,8 @@ class FlyMonster : public AGroundMonster {
   float patrolTimeAtRightTopPoint = 0.5f;
 
   void Awake() override;
+  /// A flyer needs both patrol ends.
+  std::optional<MissingSetting> CheckRequiredSettings() const override;
   void Update() override;
   /// A stomp knocks a flyer out as the base shot death does (also for kinds with their own shot death).
   void DeadByJumpOn(eng::Collider2D* /*player*/) override { AGroundMonster::DeadByBullet(); }

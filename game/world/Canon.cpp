@@ -44,6 +44,11 @@ bool SetBulletSpeed(eng::GameObject* ball, eng::Vec3 speed) {
 }
 }  // namespace
 
+std::optional<eng::Component::MissingSetting> Canon::CheckRequiredSettings() const {
+  if (!bulletPrefab) return MissingSetting{"bulletPrefab", "not set (the cannon ball it fires)"};
+  return std::nullopt;
+}
+
 void Canon::Awake() {
   if (!bulletPrefab) {
     // A cannon without its ball would only flash and bang: it stays silent and says what is missing.

@@ -1,6 +1,8 @@
 // Canon: fires a cannon ball at the player every few seconds while the player is in range.
 #pragma once
 
+#include <optional>
+
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -31,6 +33,8 @@ class Canon : public eng::Component {
   eng::Ref<eng::ParticleSystem> _rightFx;
 
   void Awake() override;
+  /// A cannon needs its ball template.
+  std::optional<MissingSetting> CheckRequiredSettings() const override;
   void Start() override;
   void FixedUpdate() override;
   /// One shot at the player, when in range (between about 1.41 and 50 units).

@@ -28,7 +28,7 @@ namespace {
 constexpr eng::Color kBatWindUpTint{1.0f, 0.95f, 0.45f, 1.0f};
 }  // namespace
 
-bool BossEvilBat::CheckWiring() {
+const char* BossEvilBat::MissingWiring() const {
   const char* missing = nullptr;
   if (!bossZone)
     missing = "bossZone";
@@ -42,10 +42,20 @@ bool BossEvilBat::CheckWiring() {
     missing = "bossZone.randomPoint";
   else if (health < 1)
     missing = "health";
+  return missing;
+}
+
+std::optional<eng::Component::MissingSetting> BossEvilBat::CheckRequiredSettings() const {
+  const char* missing = MissingWiring();
+  if (!missing) return std::nullopt;
+  if (std::string(missing) == "health") return MissingSetting{missing, "expected at least 1 hit"};
+  return MissingSetting{missing, "not set (the boss needs it to fight)"};
+}
+
+bool BossEvilBat::CheckWiring() {
+  const auto missing = CheckRequiredSettings();
   if (!missing) return true;
-  eng::Debug::LogError(
-      "BossEvilBat '" + gameObject()->name + "': field '" + missing +
-      (std::string(missing) == "health" ? "': expected at least 1 hit" : "': not set (the boss needs it to fight)"));
+  eng::Debug::LogError("BossEvilBat '" + gameObject()->name + "': field '" + missing->field + "': " + missing->problem);
   return false;
 }
 

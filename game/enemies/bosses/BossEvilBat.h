@@ -3,6 +3,8 @@
 // Depends on the enemy base, the arena, the fireball and the HUD's health bar.
 #pragma once
 
+#include <optional>
+
 #include <string>
 #include <vector>
 
@@ -59,6 +61,7 @@ class BossEvilBat : public AGroundMonster {
   eng::Color red{1.0f, 0.6117647f, 0.6117647f, 1.0f};
 
   void Awake() override;
+  std::optional<MissingSetting> CheckRequiredSettings() const override;
   void FixedUpdate() override;
   void DeadByJumpOn(eng::Collider2D* player) override;
   void DeadByBullet() override;
@@ -81,6 +84,8 @@ class BossEvilBat : public AGroundMonster {
   void TurnTowards(eng::Vec3 euler, float share);
   void SetTint(eng::Color c);
   bool CheckWiring();
+  /// The first wiring field that is missing (or health below 1), or null.
+  const char* MissingWiring() const;
 
   BatState _state = BatState::Waiting;
   eng::Ref<eng::GameObject> _target;

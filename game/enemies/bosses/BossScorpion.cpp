@@ -27,7 +27,7 @@ namespace {
 constexpr eng::Color kScorpionWindUpTint{1.0f, 0.95f, 0.45f, 1.0f};
 }  // namespace
 
-bool BossScorpion::CheckWiring() {
+const char* BossScorpion::MissingWiring() const {
   const char* missing = nullptr;
   if (!bossZone)
     missing = "bossZone";
@@ -45,10 +45,21 @@ bool BossScorpion::CheckWiring() {
     missing = "bossZone.randomPoint";
   else if (health < 1)
     missing = "health";
+  return missing;
+}
+
+std::optional<eng::Component::MissingSetting> BossScorpion::CheckRequiredSettings() const {
+  const char* missing = MissingWiring();
+  if (!missing) return std::nullopt;
+  if (std::string(missing) == "health") return MissingSetting{missing, "expected at least 1 hit"};
+  return MissingSetting{missing, "not set (the boss needs it to fight)"};
+}
+
+bool BossScorpion::CheckWiring() {
+  const auto missing = CheckRequiredSettings();
   if (!missing) return true;
-  eng::Debug::LogError(
-      "BossScorpion '" + gameObject()->name + "': field '" + missing +
-      (std::string(missing) == "health" ? "': expected at least 1 hit" : "': not set (the boss needs it to fight)"));
+  eng::Debug::LogError("BossScorpion '" + gameObject()->name + "': field '" + missing->field +
+                       "': " + missing->problem);
   return false;
 }
 

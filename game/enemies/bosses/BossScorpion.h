@@ -4,6 +4,8 @@
 // the HUD's health bar; its animation hooks fire the shots and start the sinking.
 #pragma once
 
+#include <optional>
+
 #include <string>
 #include <vector>
 
@@ -57,6 +59,7 @@ class BossScorpion : public AGroundMonster {
   eng::Color red{1.0f, 0.6117647f, 0.6117647f, 1.0f};
 
   void Awake() override;
+  std::optional<MissingSetting> CheckRequiredSettings() const override;
   void FixedUpdate() override;
   void DeadByJumpOn(eng::Collider2D* player) override;
   void DeadByBullet() override;
@@ -89,6 +92,8 @@ class BossScorpion : public AGroundMonster {
   void SetTint(eng::Color c);
   void Fire(eng::GameObject* muzzle);
   bool CheckWiring();
+  /// The first wiring field that is missing (or health below 1), or null.
+  const char* MissingWiring() const;
 
   ScorpionState _state = ScorpionState::Stalking;
   float _countTime = 0.0f;

@@ -12,6 +12,7 @@ void RegisterKinds() {
       .Field("value", &Probe::value)
       .Field("ratio", &Probe::ratio)
       .Field("flag", &Probe::flag)
+      .Field("needsTarget", &Probe::needsTarget)
       .Field("label", &Probe::label)
       .Field("offset", &Probe::offset)
       .Field("size", &Probe::size)

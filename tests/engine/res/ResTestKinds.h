@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,12 @@ class Probe : public eng::Component, public eng::IPoolable {
     buttonResolvedAtAwake = button != nullptr;
   }
   void OnSpawn() override { ++spawns; }
+  // Set to make `target` a setting the probe cannot work without.
+  bool needsTarget = false;
+  std::optional<MissingSetting> CheckRequiredSettings() const override {
+    if (needsTarget && !target) return MissingSetting{"target", "not set (this probe needs it)"};
+    return std::nullopt;
+  }
 };
 
 /// Stands in for the physics module's box collider: the map builder only needs the kind by name.

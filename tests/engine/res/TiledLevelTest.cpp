@@ -192,6 +192,27 @@ TEST_F(TiledLevelTest, ATileLayerOfTheWrongLengthAndAMapWithoutLayersAreReported
   EXPECT_NE(warnings[0].find(empty + ": the map has no layers"), std::string::npos) << warnings[0];
 }
 
+TEST_F(TiledLevelTest, AnObjectMissingASettingItNeedsFailsTheMapAtLoad) {
+  // 1. The probe needs its target and the map leaves it out: the map fails, naming object and field.
+  const std::string bad = WriteMap(R"({"id": 5, "name": "lonely", "type": "Coin", "x": 0, "y": 0, "point": true,
+      "properties": [{"name": "needsTarget", "type": "bool", "value": true}]})");
+  try {
+    TiledLevel::BuildMap(bad);
+    ADD_FAILURE() << "a probe without the target it needs was built";
+  } catch (const AssetError& e) {
+    EXPECT_EQ(e.object(), "id 5 'lonely'");
+    EXPECT_EQ(e.field(), "Probe.target");
+    EXPECT_NE(e.problem().find("not set"), std::string::npos) << e.what();
+  }
+  // 2. With the target wired to another object of the map, it loads.
+  const std::string good = WriteMap(R"({"id": 5, "name": "wired", "type": "Coin", "x": 0, "y": 0, "point": true,
+      "properties": [{"name": "needsTarget", "type": "bool", "value": true},
+                     {"name": "target", "type": "object", "value": 6}]},
+      {"id": 6, "name": "mark", "x": 32, "y": 0, "point": true})");
+  GameObject* root = TiledLevel::BuildMap(good);
+  ASSERT_NE(root, nullptr);
+}
+
 TEST_F(TiledLevelTest, SceneBuildersLoadLevelsMapFilesAndSceneFiles) {
   TiledLevel::RegisterSceneBuilders();
   EXPECT_TRUE(SceneManager::IsKnown("LevelT"));
