@@ -16,6 +16,7 @@
 #include "game/Tuning.h"
 #include "game/controller/PlayerController.h"
 #include "game/enemies/bosses/BossBullet.h"
+#include "game/enemies/bosses/BossWiring.h"
 #include "game/enemies/bosses/BossZone.h"
 #include "game/ui/feedback/AudioWrapper.h"
 #include "game/ui/feedback/EffectSpawner.h"
@@ -46,22 +47,12 @@ const char* BossEvilBat::MissingWiring() const {
 }
 
 std::optional<eng::Component::MissingSetting> BossEvilBat::CheckRequiredSettings() const {
-  const char* missing = MissingWiring();
-  if (!missing) return std::nullopt;
-  if (std::string(missing) == "health") return MissingSetting{missing, "expected at least 1 hit"};
-  return MissingSetting{missing, "not set (the boss needs it to fight)"};
-}
-
-bool BossEvilBat::CheckWiring() {
-  const auto missing = CheckRequiredSettings();
-  if (!missing) return true;
-  eng::Debug::LogError("BossEvilBat '" + gameObject()->name + "': field '" + missing->field + "': " + missing->problem);
-  return false;
+  return BossMissingSetting(MissingWiring());
 }
 
 void BossEvilBat::Awake() {
   AGroundMonster::Awake();
-  _wired = CheckWiring();
+  _wired = ReportBossWiring(*this);
   if (!_wired) {
     _allowMove = false;
     return;

@@ -83,7 +83,6 @@ class BossEvilBat : public AGroundMonster {
   eng::Transform* Model() const;
   void TurnTowards(eng::Vec3 euler, float share);
   void SetTint(eng::Color c);
-  bool CheckWiring();
   /// The first wiring field that is missing (or health below 1), or null.
   const char* MissingWiring() const;
 

@@ -15,6 +15,7 @@
 #include "game/Tuning.h"
 #include "game/controller/PlayerController.h"
 #include "game/enemies/bosses/BossBullet.h"
+#include "game/enemies/bosses/BossWiring.h"
 #include "game/enemies/bosses/BossZone.h"
 #include "game/ui/feedback/AudioWrapper.h"
 #include "game/ui/feedback/EffectSpawner.h"
@@ -49,25 +50,14 @@ const char* BossScorpion::MissingWiring() const {
 }
 
 std::optional<eng::Component::MissingSetting> BossScorpion::CheckRequiredSettings() const {
-  const char* missing = MissingWiring();
-  if (!missing) return std::nullopt;
-  if (std::string(missing) == "health") return MissingSetting{missing, "expected at least 1 hit"};
-  return MissingSetting{missing, "not set (the boss needs it to fight)"};
-}
-
-bool BossScorpion::CheckWiring() {
-  const auto missing = CheckRequiredSettings();
-  if (!missing) return true;
-  eng::Debug::LogError("BossScorpion '" + gameObject()->name + "': field '" + missing->field +
-                       "': " + missing->problem);
-  return false;
+  return BossMissingSetting(MissingWiring());
 }
 
 void BossScorpion::Awake() {
   AGroundMonster::Awake();
   animationAttackHash = eng::Animator::StringToHash("Attack");
   _animationDeadHash = eng::Animator::StringToHash("Dead");
-  _wired = CheckWiring();
+  _wired = ReportBossWiring(*this);
   if (!_wired) {
     _allowMove = false;
     return;

@@ -91,7 +91,6 @@ class BossScorpion : public AGroundMonster {
   void TurnTowards(eng::Vec3 euler, float share);
   void SetTint(eng::Color c);
   void Fire(eng::GameObject* muzzle);
-  bool CheckWiring();
   /// The first wiring field that is missing (or health below 1), or null.
   const char* MissingWiring() const;
 
