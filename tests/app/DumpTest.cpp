@@ -1,5 +1,6 @@
 // The run dump: stored texts that are not valid UTF-8 still give a dump.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,7 +14,7 @@
 namespace {
 
 TEST(Dump, StoredTextWithInvalidUtf8IsWrittenWithReplacementCharacters) {
-  const std::string dir = ::testing::TempDir() + "/tavro-dump-test";
+  const std::string dir = ::testing::TempDir() + "/tavro-dump-test-" + std::to_string(::getpid());
   std::filesystem::create_directories(dir);
   ASSERT_TRUE(eng::StoredSettings::Open(dir + "/settings.db"));
   eng::StoredSettings::SetString("playerName", std::string("ab\xff\xfe"

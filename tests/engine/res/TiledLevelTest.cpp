@@ -1,6 +1,7 @@
 // Tiled maps: coordinates, merged solid boxes, objects from prefabs, properties, scene builders.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 
@@ -28,10 +29,18 @@ class TiledLevelTest : public ::testing::Test {
     TiledLevel::SetLevelFolder(RES_FIXTURES "/levels");
     TiledLevel::SetSceneFolder(RES_FIXTURES "/scenes");
     TiledLevel::SetSolidBoxHook(nullptr);
+    // Each test runs in its own process and in parallel with the others: files go to a folder
+    // of this process alone, never to a shared name in the temporary directory.
+    _dir = (std::filesystem::temp_directory_path() / ("tavro-tiled-" + std::to_string(::getpid()))).string();
+    std::filesystem::create_directories(_dir);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(_dir, ignored);
   }
   // Writes a one-object map around `object` (a JSON object text) and returns its file.
   std::string WriteMap(const std::string& object) {
-    std::string file = ::testing::TempDir() + "/one_object.tmj";
+    std::string file = _dir + "/one_object.tmj";
     std::ofstream(file) << R"({"orientation": "orthogonal", "infinite": false, "width": 4, "height": 4,
       "tilewidth": 32, "tileheight": 32, "tilesets": [], "layers": [
       {"type": "objectgroup", "name": "Objects", "objects": [)" +
@@ -39,6 +48,7 @@ class TiledLevelTest : public ::testing::Test {
     return file;
   }
   World _world{WorldSettings{1.0 / 60.0}};
+  std::string _dir;
 };
 
 GameObject* Child(GameObject* go, const std::string& path) {
@@ -163,7 +173,7 @@ TEST_F(TiledLevelTest, BadMapsNameTheFileTheObjectIdAndTheField) {
 }
 
 TEST_F(TiledLevelTest, ATileLayerOfTheWrongLengthAndAMapWithoutLayersAreReported) {
-  const std::string dir = ::testing::TempDir();
+  const std::string dir = _dir;
   // 1. A tile layer whose data is short: the error names the tile layer, not an object.
   const std::string shortLayer = dir + "/short_layer.tmj";
   std::ofstream(shortLayer) << R"({"orientation": "orthogonal", "infinite": false, "width": 4, "height": 4,
@@ -230,11 +240,11 @@ TEST_F(TiledLevelTest, SceneBuildersLoadLevelsMapFilesAndSceneFiles) {
   ASSERT_NE(logic, nullptr);
   EXPECT_EQ(logic->self.get(), GameObject::Find("Canvas/Title"));
 
-  std::filesystem::copy_file(RES_FIXTURES "/levels/LevelT.tmj", ::testing::TempDir() + "/Custom.tmj",
+  std::filesystem::copy_file(RES_FIXTURES "/levels/LevelT.tmj", _dir + "/Custom.tmj",
                              std::filesystem::copy_options::overwrite_existing);
-  std::filesystem::copy_file(RES_FIXTURES "/levels/ground.tsj", ::testing::TempDir() + "/ground.tsj",
+  std::filesystem::copy_file(RES_FIXTURES "/levels/ground.tsj", _dir + "/ground.tsj",
                              std::filesystem::copy_options::overwrite_existing);
-  EXPECT_EQ(TiledLevel::LoadMapAsLevel(::testing::TempDir() + "/Custom.tmj"), "Custom");
+  EXPECT_EQ(TiledLevel::LoadMapAsLevel(_dir + "/Custom.tmj"), "Custom");
   _world.Tick();
   EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Custom");
   EXPECT_NE(FindObjectOfType<LevelMap>(), nullptr);
@@ -242,8 +252,8 @@ TEST_F(TiledLevelTest, SceneBuildersLoadLevelsMapFilesAndSceneFiles) {
 }
 
 TEST_F(TiledLevelTest, MapsPastTheLimitsAreRefusedBeforeAnythingIsBuilt) {
-  auto write = [](const std::string& name, const std::string& text) {
-    std::string file = ::testing::TempDir() + "/" + name;
+  auto write = [this](const std::string& name, const std::string& text) {
+    std::string file = _dir + "/" + name;
     std::ofstream(file) << text;
     return file;
   };
