@@ -10,12 +10,13 @@
 #include "engine/res/ComponentRegistry.h"
 #include "game/ui/hud/NPCRewardUI.h"
 #include "game/ui/hud/PanelManager.h"
+#include "integrations/analytics/FirebaseInit.h"
+#include "integrations/attribution/ZorvinAppsFlyerAndAdjust.h"
 #include "integrations/consent/ZorvinUMP.h"
 #include "sdk/analytics/ZorvinLogs.h"
 #include "services/ServiceSettings.h"
 #include "services/ads/DesktopAdMediation.h"
-#include "services/analytics/DesktopAnalytics.h"
-#include "services/attribution/DesktopAttribution.h"
+#include "services/attribution/Attribution.h"
 #include "services/consent/DesktopConsent.h"
 
 namespace Tavro {
@@ -42,8 +43,6 @@ void AdsManager::Awake() {
   auto desktop = std::make_unique<Services::DesktopAdMediation>(settings.ads);
   _desktop = desktop.get();
   _mediation = std::move(desktop);
-  _attribution = std::make_unique<Services::DesktopAttribution>();
-  _analytics = std::make_unique<Services::DesktopAnalytics>();
   // The consent flow this manager starts uses the same settings (read once, so their problems are
   // logged once) and a consent service of its own World.
   Zorvin::ZorvinUMP::UseConsent(std::make_unique<Services::DesktopConsent>(settings.consent));
@@ -239,27 +238,28 @@ void AdsManager::OnRewardedClosed() {
 void AdsManager::OnImpressionDataReady(const Services::ImpressionData& data) {
   if (!data.revenue) return;
   const double revenue = *data.revenue;
-  if (_analytics)
-    _analytics->LogEvent("ad_impression", {{"ad_platform", std::string(kMediationNetwork)},
-                                           {"ad_source", data.adNetwork},
-                                           {"ad_unit_name", data.instanceName},
-                                           {"ad_format", data.adUnit},
-                                           {"currency", std::string("USD")},
-                                           {"value", revenue}});
+  // Revenue goes through the program's one analytics and attribution SDKs, so their settings and
+  // the collection switch apply to the ads' events as to every other.
+  Zorvin::Integrations::FirebaseInit::Sdk().LogEvent("ad_impression", {{"ad_platform", std::string(kMediationNetwork)},
+                                                                       {"ad_source", data.adNetwork},
+                                                                       {"ad_unit_name", data.instanceName},
+                                                                       {"ad_format", data.adUnit},
+                                                                       {"currency", std::string("USD")},
+                                                                       {"value", revenue}});
   eng::Debug::LogError("AdsManager > OnImpressionDataReadyEvent logAdRevenue");
-  if (_attribution) {
+  {
     Services::AdRevenue r;
     r.network = data.adNetwork;
     r.mediationNetwork = kMediationNetwork;
     r.amount = revenue;
     r.currency = "USD";
     r.extra = {{"ad_unit_name", data.instanceName}, {"ad_format", data.adUnit}};
-    _attribution->LogAdRevenue(r);
+    Zorvin::Integrations::ZorvinAppsFlyerAndAdjust::Sdk().LogAdRevenue(r);
   }
 }
 
 void AdsManager::SendAttributionEvent(const std::string& name) {
-  if (_attribution) _attribution->SendEvent(name);
+  Zorvin::Integrations::ZorvinAppsFlyerAndAdjust::Sdk().SendEvent(name);
 }
 
 void AdsManager::NotifyMessage(const std::string& message, const std::string& highlight) {

@@ -14,8 +14,6 @@
 #include "game/ui/hud/AdService.h"
 #include "sdk/core/Holders/SceneSingletons.h"
 #include "services/ads/AdMediation.h"
-#include "services/analytics/Analytics.h"
-#include "services/attribution/Attribution.h"
 
 namespace Tavro::Services {
 class DesktopAdMediation;
@@ -91,8 +89,6 @@ class AdsManager final : public Essentials::Scripts::Tools::PersistentSingleton<
 
   std::unique_ptr<Services::IAdMediation> _mediation;
   Services::DesktopAdMediation* _desktop = nullptr;  // the same object, for the dump
-  std::unique_ptr<Services::IAttribution> _attribution;
-  std::unique_ptr<Services::IAnalytics> _analytics;
   bool _mediationStarted = false;
   bool _consentStarted = false;
 

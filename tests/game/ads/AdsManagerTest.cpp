@@ -13,6 +13,8 @@
 #include "game/ui/hud/HudModule.h"
 #include "game/ui/hud/PanelManager.h"
 #include "game/world/Pickups.h"
+#include "integrations/analytics/FirebaseInit.h"
+#include "integrations/attribution/ZorvinAppsFlyerAndAdjust.h"
 #include "integrations/consent/ZorvinUMP.h"
 #include "services/ads/DesktopAdMediation.h"
 #include "services/consent/DesktopConsent.h"
@@ -26,15 +28,22 @@ class Ads : public LevelTest {
  protected:
   void SetUp() override {
     LevelTest::SetUp();
-    Zorvin::ZorvinUMP::ResetForTests();
+    ResetSdks();
     RegisterHudKinds();
     RegisterAdsKinds();
     RegisterAdsDiagnostics();
   }
   void TearDown() override {
     world.reset();
-    Zorvin::ZorvinUMP::ResetForTests();
+    ResetSdks();
     LevelTest::TearDown();
+  }
+  // The consent, attribution and analytics SDKs are the program's own; each test starts them afresh
+  // in its own data directory.
+  static void ResetSdks() {
+    Zorvin::ZorvinUMP::ResetForTests();
+    Zorvin::Integrations::ZorvinAppsFlyerAndAdjust::ResetForTests();
+    Zorvin::Integrations::FirebaseInit::ResetForTests();
   }
   /// Writes services.json (fast loads, no consent region unless asked) and starts the manager with a
   /// panel registry; runs until the consent flow has had its time.
@@ -184,6 +193,18 @@ TEST_F(Ads, ImpressionRevenueGoesToAnalyticsAndAttributionAndAnImpressionWithout
   EXPECT_TRUE(Lines("analytics").empty());
   EXPECT_EQ(Count("attribution", "ad_revenue"), 0);
   EXPECT_EQ(Count("attribution", "af_rewarded_show"), 1) << "the shown ad is still reported";
+}
+
+TEST_F(Ads, ImpressionsGoThroughTheProgramsAnalyticsSdkSoItsCollectionSwitchHoldsForThem) {
+  Zorvin::Integrations::FirebaseInit::Sdk().SetAnalyticsCollectionEnabled(false);
+  Start(R"({"seed": 3})");
+  Seconds(1);
+  manager->ShowBanner("PausePanel");
+  Seconds(0.1);
+  EXPECT_EQ(Mediation()["impressions"], 1);
+  EXPECT_EQ(Count("analytics", R"("event":"collection_enabled")"), 1);
+  EXPECT_EQ(Count("analytics", "ad_impression"), 0) << "collection is off, yet the ads' impression was logged";
+  EXPECT_EQ(Count("attribution", R"("event":"ad_revenue")"), 1);
 }
 
 TEST_F(Ads, AnAdThatNeverOpensEndsTheRequestAsFailedSoNoScreenWaits) {
