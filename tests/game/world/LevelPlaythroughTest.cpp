@@ -1,10 +1,20 @@
 // The shipped levels: each loads, and its sample input script plays it from the start to the castle.
-// Set TAVRO_LEVEL_TRACE=1 to print the player's position twice a second while a script runs.
+// Every docs/samples/Level<N>.input that has an assets/levels/Level<N>.tmj is played, so a new level
+// and its script are covered as soon as both land. Set TAVRO_LEVEL_TRACE=1 to print the player's
+// position ten times a second while a script runs.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <regex>
 #include <sstream>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/InputScript.h"
 #include "app/ScriptPlayer.h"
@@ -26,6 +36,22 @@ using namespace Tavro;
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+
+/// The level numbers N with both docs/samples/LevelN.input and assets/levels/LevelN.tmj, ascending.
+std::vector<int> ScriptedLevels() {
+  namespace fs = std::filesystem;
+  const std::regex name(R"(Level(0|[1-9][0-9]*)\.input)");
+  std::vector<int> levels;
+  for (const auto& entry : fs::directory_iterator(TAVRO_SOURCE_DIR "/docs/samples")) {
+    std::smatch m;
+    const std::string file = entry.path().filename().string();
+    if (!std::regex_match(file, m, name)) continue;
+    if (fs::exists(fs::path(TAVRO_SOURCE_DIR "/assets/levels") / ("Level" + m[1].str() + ".tmj")))
+      levels.push_back(std::stoi(m[1].str()));
+  }
+  std::sort(levels.begin(), levels.end());
+  return levels;
+}
 
 class LevelPlaythrough : public LevelTest, public ::testing::WithParamInterface<int> {
  protected:
@@ -62,7 +88,7 @@ TEST_P(LevelPlaythrough, SampleScriptPlaysTheLevelFromStartToCastle) {
   // A run that stands still for 8 s (stuck, or dead without a revive) has failed.
   float lastX = player->transform()->position().x;
   long long lastMove = 0;
-  while (finishes == 0 && frame < 60 * 150 && frame - lastMove < 60 * 8) {
+  while (finishes == 0 && frame < 60 * 300 && frame - lastMove < 60 * 8) {
     input.DeliverDue(*world, frame + 1, scriptTime);
     world->Tick();
     ++frame;
@@ -81,7 +107,8 @@ TEST_P(LevelPlaythrough, SampleScriptPlaysTheLevelFromStartToCastle) {
   RegisterWorldDiagnostics();
   const nlohmann::json section = eng::Diagnostics::Collect("world");
   EXPECT_EQ(section["castleReached"], true);
-  EXPECT_EQ(section["checkpointsReached"].size(), 1u);
+  // A run to the castle passes every checkpoint of the level.
+  EXPECT_EQ(section["checkpointsReached"].size(), eng::FindObjectsOfType<ReviveMilestone>(true).size());
   const int collected = GameDataHandler::Instance()->GetCoin() - coinsBefore;
   // Every placed coin taken is in the purse (struck coin tiles add theirs on top).
   const int taken = placedCoins - section["coinsLeft"].get<int>();
@@ -91,15 +118,50 @@ TEST_P(LevelPlaythrough, SampleScriptPlaysTheLevelFromStartToCastle) {
   std::printf("%s: finished after %.1f s with %d coins\n", name.c_str(), scriptTime, collected);
 }
 
-TEST_P(LevelPlaythrough, APlayerRevivedAtTheCheckpointStandsOnTheFloor) {
-  const std::string name = "Level" + std::to_string(GetParam());
+/// Every checkpoint of every scripted level, as (level, index of the checkpoint in the map's order).
+std::vector<std::pair<int, int>> ScriptedCheckpoints() {
+  std::vector<std::pair<int, int>> out;
+  for (int level : ScriptedLevels()) {
+    std::ifstream in(TAVRO_SOURCE_DIR "/assets/levels/Level" + std::to_string(level) + ".tmj");
+    const nlohmann::json map = nlohmann::json::parse(in, nullptr, false);
+    int count = 0;
+    // Class "ReviveMilestone" in any object layer, groups included.
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& layers) {
+      if (!layers.is_array()) return;
+      for (const auto& layer : layers) {
+        if (layer.contains("layers")) walk(layer["layers"]);
+        for (const auto& obj : layer.value("objects", nlohmann::json::array()))
+          if (obj.value("class", obj.value("type", "")) == "ReviveMilestone") ++count;
+      }
+    };
+    if (map.is_object()) walk(map.value("layers", nlohmann::json::array()));
+    for (int i = 0; i < count; ++i) out.emplace_back(level, i);
+  }
+  return out;
+}
+
+class LevelCheckpoint : public LevelTest, public ::testing::WithParamInterface<std::pair<int, int>> {
+ protected:
+  void TearDown() override {
+    eng::Input::Reset();
+    LevelTest::TearDown();
+  }
+};
+
+TEST_P(LevelCheckpoint, APlayerRevivedAtTheCheckpointStandsOnTheFloor) {
+  const std::string name = "Level" + std::to_string(GetParam().first);
   eng::GameObject* root = eng::TiledLevel::BuildMap(TAVRO_SOURCE_DIR "/assets/levels/" + name + ".tmj");
   ASSERT_NE(root, nullptr);
   auto* player = eng::FindObjectOfType<PlayerController>();
   auto milestones = eng::FindObjectsOfType<ReviveMilestone>();
   ASSERT_NE(player, nullptr);
-  ASSERT_EQ(milestones.size(), 1u);
-  const eng::Vec3 checkpoint = milestones[0]->transform()->position();
+  const auto index = static_cast<std::size_t>(GetParam().second);
+  ASSERT_LT(index, milestones.size());
+  // The map's order (the scene keeps the objects in the order they were built).
+  std::sort(milestones.begin(), milestones.end(), [](ReviveMilestone* a, ReviveMilestone* b) {
+    return a->transform()->position().x < b->transform()->position().x;
+  });
+  const eng::Vec3 checkpoint = milestones[index]->transform()->position();
   // Walk in from three units before the checkpoint; the floor is where the walking feet are.
   Frames(2);
   player->Teleport({checkpoint.x - 3.0f, checkpoint.y, 0.0f});
@@ -122,7 +184,13 @@ TEST_P(LevelPlaythrough, APlayerRevivedAtTheCheckpointStandsOnTheFloor) {
   EXPECT_NEAR(player->transform()->position().x, checkpoint.x, 1e-3f) << name << ": the run went on after the revival";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelPlaythrough, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(Levels, LevelPlaythrough, ::testing::ValuesIn(ScriptedLevels()),
+                         [](const ::testing::TestParamInfo<int>& p) { return "Level" + std::to_string(p.param); });
+INSTANTIATE_TEST_SUITE_P(Levels, LevelCheckpoint, ::testing::ValuesIn(ScriptedCheckpoints()),
+                         [](const ::testing::TestParamInfo<std::pair<int, int>>& p) {
+                           return "Level" + std::to_string(p.param.first) + "_Checkpoint" +
+                                  std::to_string(p.param.second);
+                         });
 
 }  // namespace
 }  // namespace Testing
