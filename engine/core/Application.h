@@ -29,6 +29,7 @@ struct PlatformFacts {
   std::string deviceUniqueIdentifier;      ///< random id made once per install (see docs)
   std::string machineId;                   ///< the OS's machine identity, empty if none
   bool headless = true;
+  bool internetReachable = true;  ///< whether the device reports any internet connection
 };
 
 /// Stages at which start hooks run (in this order) when the program boots.

@@ -23,6 +23,8 @@ class APanel : public eng::Component {
   void OnEnable() override;
   /// Deactivates the panel's object, then raises exitEvent.
   virtual void Close();
+  /// Whether a back key or a tap outside may close the panel now (a panel mid-transaction says no).
+  virtual bool AllowsClosing() const { return true; }
   /// Whether the panel's object is shown.
   bool IsOpen() const { return gameObject()->activeInHierarchy(); }
 };

@@ -111,6 +111,8 @@ class FortuneWheelPrizePanel : public APanel {
   void WatchAds();
   void DoublePrize();
   bool Claimed() const { return _claimed; }
+  /// The back key and a tap outside wait for the prize to be taken.
+  bool AllowsClosing() const override { return _claimed; }
 
  private:
   void Grant(int quantity);
@@ -143,6 +145,8 @@ class FortuneWheelPanel : public APanel {
   void OnEnable() override;
   void Start() override;
   void OnDestroy() override;
+  /// Not while the wheel turns or its prize waits (the close button does the same).
+  bool AllowsClosing() const override;
 
   /// Returns whether a spin started (coins taken, prize drawn and stored as pending).
   bool SpinByCoin();

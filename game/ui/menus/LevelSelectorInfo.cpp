@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "game/data/GameDataHandler.h"
 #include "game/ui/feedback/AudioWrapper.h"
+#include "game/ui/menus/LeaderBoard.h"
 #include "game/world/LevelList.h"
 
 namespace Tavro {
@@ -32,6 +33,8 @@ void LevelSelectorInfo::UpdateUI(int star, int level) {
   if (textLevel) textLevel->text = Title(level);
   _level = level;
   if (stars) stars->UpdateUI(star);
+  if (leaderBoard)
+    if (auto* board = leaderBoard->GetComponentInChildren<LeaderBoard>(true)) board->UpdateUI(level);
 }
 
 void LevelSelectorInfo::Play() {

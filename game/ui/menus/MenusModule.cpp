@@ -4,16 +4,24 @@
 #include "engine/res/ComponentRegistry.h"
 #include "game/ui/hud/APanel.h"
 #include "game/ui/menus/BoosterButton.h"
+#include "game/ui/menus/ButtonsNotify.h"
+#include "game/ui/menus/FPSDisplay.h"
 #include "game/ui/menus/FortuneWheel.h"
 #include "game/ui/menus/GiftPanelModule.h"
 #include "game/ui/menus/LabelShadow.h"
+#include "game/ui/menus/LeaderBoard.h"
 #include "game/ui/menus/LevelItem.h"
 #include "game/ui/menus/LevelSelectMapPanel.h"
 #include "game/ui/menus/LevelSelectorInfo.h"
 #include "game/ui/menus/MenuManager.h"
+#include "game/ui/menus/RatioChecker.h"
 #include "game/ui/menus/SceneLoading.h"
+#include "game/ui/menus/SettingsPanel.h"
 #include "game/ui/menus/ShopPanel.h"
+#include "game/ui/menus/SkinCollectionPanel.h"
 #include "game/ui/menus/Stars.h"
+#include "game/ui/menus/TerminatePanel.h"
+#include "game/ui/menus/Tutorial.h"
 #include "game/ui/menus/TutorialServices.h"
 #include "game/ui/menus/UIModelView.h"
 #include "game/ui/menus/UIPlayer.h"
@@ -29,6 +37,41 @@ void RegisterMenuKinds() {
   RegisterShopKinds();
   RegisterBoosterKinds();
   RegisterFortuneWheelKinds();
+  RegisterSkinKinds();
+  FPSDisplay::RegisterStartHook();
+  ComponentRegistry::Register<TerminatePanel>("TerminatePanel")
+      .Field("owner", &TerminatePanel::owner)
+      .Field("allowTouchBack", &TerminatePanel::allowTouchBack);
+  ComponentRegistry::Register<SettingsPanel>("SettingsPanel")
+      .Base<APanel>()
+      .Field("_version", &SettingsPanel::_version)
+      .Field("_toggleMusic", &SettingsPanel::_toggleMusic)
+      .Field("_toggleAudio", &SettingsPanel::_toggleAudio)
+      .Field("_toggleVibration", &SettingsPanel::_toggleVibration)
+      .Field("consentButton", &SettingsPanel::consentButton)
+      .Field("closeButton", &SettingsPanel::closeButton);
+  ComponentRegistry::Register<Tutorial>("Tutorial")
+      .Field("_txtDesc", &Tutorial::_txtDesc)
+      .Field("_verifyObject", &Tutorial::_verifyObject)
+      .Field("StepObjects", &Tutorial::StepObjects);
+  ComponentRegistry::Register<RatioChecker>("RatioChecker").Field("scaler", &RatioChecker::scaler);
+  ComponentRegistry::Register<FPSDisplay>("FPSDisplay");
+  ComponentRegistry::Register<ButtonsNotify>("ButtonsNotify")
+      .Field("skinNotify", &ButtonsNotify::skinNotify)
+      .Field("spinNotify", &ButtonsNotify::spinNotify)
+      .Field("shopNotify", &ButtonsNotify::shopNotify)
+      .Field("giftNotify", &ButtonsNotify::giftNotify);
+  ComponentRegistry::Register<LeaderBoardItem>("LeaderBoardItem")
+      .Field("avatar", &LeaderBoardItem::avatar)
+      .Field("textRank", &LeaderBoardItem::textRank)
+      .Field("textName", &LeaderBoardItem::textName)
+      .Field("textScore", &LeaderBoardItem::textScore)
+      .Field("bg", &LeaderBoardItem::bg)
+      .Field("highlightSprite", &LeaderBoardItem::highlightSprite);
+  ComponentRegistry::Register<LeaderBoard>("LeaderBoard")
+      .Field("goScrollView", &LeaderBoard::goScrollView)
+      .Field("leaderBoardItems", &LeaderBoard::leaderBoardItems)
+      .Field("textLoading", &LeaderBoard::textLoading);
   ComponentRegistry::Register<SceneLoading>("SceneLoading")
       .Field("_scene", &SceneLoading::_scene)
       .Field("_fakeLoading", &SceneLoading::_fakeLoading)

@@ -17,7 +17,11 @@
 
 namespace Tavro {
 
-bool TutorialServices::IsVerified() { return static_cast<int>(Steps.size()) == kStepCount; }
+bool TutorialServices::IsVerified() {
+  for (int id = 0; id < kStepCount; ++id)
+    if (!IsStepVerified(id)) return false;
+  return true;
+}
 
 void TutorialServices::VerifyTutorial() {
   eng::Debug::Log("Oh hey boy");
@@ -31,7 +35,7 @@ void TutorialServices::VerifyTutorial() {
     if (part.empty()) continue;
     int id = 0;
     auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), id);
-    if (error != std::errc{} || end != part.data() + part.size()) {
+    if (error != std::errc{} || end != part.data() + part.size() || id < 0 || id >= kStepCount) {
       eng::Debug::LogError(std::string(kStoreKey) + ": '" + std::string(part) + "' is not a step id (expected 0.." +
                            std::to_string(kStepCount - 1) + "); skipped");
       continue;
@@ -45,6 +49,7 @@ bool TutorialServices::IsStepVerified(int stepId) {
 }
 
 void TutorialServices::VerifyStep(int stepId) {
+  if (stepId < 0 || stepId >= kStepCount || IsStepVerified(stepId)) return;
   Steps.push_back(stepId);
   std::string text;
   for (int id : Steps) text += std::to_string(id) + "|";

@@ -18,16 +18,16 @@ class TutorialServices {
   /// The verified step ids, in the order verified.
   static inline std::vector<int> Steps;
 
-  /// Every step is verified.
+  /// Every step id 0..4 is verified (repeated entries count once).
   static bool IsVerified();
-  /// Reads the stored steps (run once when the application starts). A part that is not a step id is
+  /// Reads the stored steps (run once when the application starts). A part that is not a step id (0..4) is
   /// skipped with a logged error; nothing else of the stored text is lost.
   static void VerifyTutorial();
   /// Nothing once verified; otherwise the overlay "UI/[Tutorial]" is made under the scene's UI
   /// scaler, when the scene has one and the build has the overlay.
   static void InitTutorialIfNeeded();
   static bool IsStepVerified(int stepId);
-  /// Appends the step and stores the list.
+  /// Appends the step and stores the list; a step already verified or out of range adds nothing.
   static void VerifyStep(int stepId);
 
   /// Registers VerifyTutorial as a start hook after the first scene's load (once per process).

@@ -266,6 +266,8 @@ void FortuneWheelPanel::Awake() {
     });
 }
 
+bool FortuneWheelPanel::AllowsClosing() const { return _allowSpin && !(wheel && wheel->IsSpinning()); }
+
 void FortuneWheelPanel::OnEnable() {
   AdService::Current().HideBanner();
   APanel::OnEnable();

@@ -1,5 +1,5 @@
-// The menu: the coin label, the skin carousel and its ad-paid trial, and the buttons of panels that
-// the build has or has not.
+// The menu: the coin label, the skin carousel and its ad-paid trial, the buttons of panels that the
+// build has or has not, and the buttons' badges.
 #include <fstream>
 
 #include "engine/core/GameObject.h"
@@ -92,13 +92,11 @@ TEST_F(Menu, OnlyGainsCountUp) {
   EXPECT_EQ(menu->_coinText->text, std::to_string(start + 70)) << "a purchase shows the new total at once";
 }
 
-TEST_F(Menu, ButtonsOfPanelsTheBuildLacksAreNotShown) {
+TEST_F(Menu, EveryPanelButtonShowsNowThatEveryTemplateShips) {
   MenuManager* menu = OpenMenu();
-  for (auto* b : {&menu->settingsButton, &menu->skinsButton}) EXPECT_FALSE(Shown(*b)) << (*b)->gameObject()->name;
-  EXPECT_TRUE(Shown(menu->playButton));
-  EXPECT_TRUE(Shown(menu->shopButton));  // the shop's and the wheel's templates ship
-  EXPECT_TRUE(Shown(menu->wheelButton));
-  EXPECT_TRUE(Shown(menu->giftButton));  // and the gift track's
+  for (auto* b : {&menu->playButton, &menu->shopButton, &menu->wheelButton, &menu->giftButton, &menu->settingsButton,
+                  &menu->skinsButton})
+    EXPECT_TRUE(Shown(*b)) << (*b)->gameObject()->name;
 }
 
 TEST_F(Menu, AButtonShowsOnceItsPanelExistsAndOpensIt) {
@@ -106,10 +104,12 @@ TEST_F(Menu, AButtonShowsOnceItsPanelExistsAndOpensIt) {
   std::filesystem::create_directories(extra / "UI");
   std::ofstream(extra / "UI" / "ShopPanel.json")
       << R"({"name": "ShopPanel", "active": false, "components": [{"kind": "RectTransform"}, {"kind": "APanel"}]})";
-  eng::Resources::SetRoots({extra.string(), TAVRO_SOURCE_DIR "/assets/resources"});
+  // A build whose resources hold only this one panel template.
+  eng::Resources::SetRoots({extra.string()});
   MenuManager* menu = OpenMenu();
   ASSERT_TRUE(Shown(menu->shopButton));
-  EXPECT_FALSE(Shown(menu->settingsButton));
+  for (auto* b : {&menu->wheelButton, &menu->giftButton, &menu->settingsButton, &menu->skinsButton})
+    EXPECT_FALSE(Shown(*b)) << (*b)->gameObject()->name;
   ASSERT_TRUE(menu->shopButton->Press());
   EXPECT_TRUE(PanelManager::Instance()->IsPanelActive("ShopPanel"));
 }
