@@ -131,6 +131,14 @@ void PlayerController::CheckTransportPipe() {
 
 void PlayerController::Teleport(eng::Vec3 position) { transform()->SetPosition(position); }
 
+float PlayerController::FootDepth() const {
+  if (controller2DHelper && controller2DHelper->boxCollider) {
+    const eng::BoxCollider2D& box = *controller2DHelper->boxCollider;
+    return box.size().y * 0.5f - box.offset().y;
+  }
+  return shortSize.y * 0.5f - shortOffet.y;
+}
+
 void PlayerController::KeepingState(bool keep) {
   _keeping = keep;
   if (animator) animator->SetFloat("MoveSpeed", 0.0f);
@@ -142,6 +150,12 @@ void PlayerController::KeepingState(bool keep) {
   if (_groundMovement) _groundMovement->SetEnabled(!keep && !underWater);
   if (_underWaterMovement) _underWaterMovement->SetEnabled(!keep && underWater);
   if (controller2DHelper) controller2DHelper->SetEnabled(!keep);
+  // A trip starts from rest and ends at rest: the run before the pipe would otherwise carry the
+  // player on from the exit (and off a pipe top) although the buttons were let go meanwhile.
+  if (keep) {
+    SetGroundMovement({0.0f, 0.0f});
+    if (_underWaterMovement) _underWaterMovement->_movement = {0.0f, 0.0f};
+  }
 }
 
 bool PlayerController::IsUnderWater() const { return animator && animator->GetBool(_animationUnderWaterHash); }

@@ -119,6 +119,9 @@ class PlayerController : public eng::Component {
   /// Called every frame by the active movement: enters a down-pipe when GoDown was tapped.
   void CheckTransportPipe();
   void Teleport(eng::Vec3 position);
+  /// How far the bottom of the current form's collider lies below the player's origin at scale 1
+  /// (units): a point on the ground plus this is where the origin goes for the feet to stand there.
+  float FootDepth() const;
   /// Freezes (true) or unfreezes the player during a pipe trip: both movements stop; unfreezing
   /// starts the water movement when the player is in water, else the land movement.
   void KeepingState(bool keep);

@@ -35,7 +35,13 @@ void TranportPipe::Transport(PlayerController* playerController) {
     if (pc && to && to->inside) pc->Teleport(to->inside->position());
     if (rig) rig->SetEnabled(true);
     eng::Tweens::Scale(t, 1.0f, 1.0f);
-    const eng::Vec3 exit = to && to->outside ? to->outside->position() : t->position();
+    // The exit point is on the ground in front of the mouth: the feet stand there, not the origin,
+    // which would leave the feet inside the pipe's top or the floor.
+    eng::Vec3 exit = t->position();
+    if (to && to->outside) {
+      exit = to->outside->position();
+      if (pc) exit.y += pc->FootDepth();
+    }
     eng::Tweens::Move(t, exit, 1.5f).OnComplete([self, who] {
       if (self) self->_isTransporting = false;
       if (!who) return;
