@@ -46,11 +46,18 @@ bool AttributionBool(const std::string& text) {
   return lower == "true";
 }
 
+// The text with every byte that is not part of valid UTF-8 (a broken sequence, or a character cut in
+// two by the length limit) replaced by U+FFFD: the data pool's file is JSON and holds only UTF-8.
+std::string AsStorableText(const std::string& text) {
+  const std::string quoted = nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return nlohmann::json::parse(quoted).get<std::string>();
+}
+
 void KeepConversionAside(const std::string& data, const std::string& why) {
   eng::Debug::LogError("attribution: conversion data " + why + "; kept aside under \"" +
                        ZorvinAppsFlyerAndAdjust::kRejectedKey + "\" and not used");
   ZDataPool::Instance().Save(ZorvinAppsFlyerAndAdjust::kRejectedKey,
-                             data.substr(0, ZorvinAppsFlyerAndAdjust::kMaxConversionBytes));
+                             AsStorableText(data.substr(0, ZorvinAppsFlyerAndAdjust::kMaxConversionBytes)));
 }
 
 }  // namespace

@@ -146,7 +146,13 @@ TEST_F(Attribution, BadConversionDataIsKeptAsideAndChangesNothing) {
   c->onConversionDataSuccess(R"({"media_source":"good"})");
   const std::string good = Component::ConversionData();
   const std::string huge = "{\"media_source\":\"" + std::string(Component::kMaxConversionBytes, 'x') + "\"}";
-  for (const std::string& bad : {std::string("[1,2]"), std::string("\"text\""), std::string("{broken"), huge}) {
+  // Not UTF-8, and a long text whose cut at the length limit falls inside a two-byte character: both
+  // are kept aside as valid UTF-8 (the pool's file is JSON) instead of failing the SDK's callback.
+  std::string cutInside = "{\"ab\":\"";
+  while (cutInside.size() <= Component::kMaxConversionBytes) cutInside += "\xc3\xa9";
+  cutInside += "\"}";
+  for (const std::string& bad : {std::string("[1,2]"), std::string("\"text\""), std::string("{broken"), huge,
+                                 std::string("{\"af_status\":\"Orga\x91\"}"), cutInside}) {
     SCOPED_TRACE(bad.substr(0, 40));
     const int before = LogCount("kept aside");
     c->onConversionDataSuccess(bad);
@@ -154,6 +160,8 @@ TEST_F(Attribution, BadConversionDataIsKeptAsideAndChangesNothing) {
     EXPECT_EQ(Component::ConversionData(), good);
     EXPECT_EQ(Values::AppsflyerMediaSource(), "good");
     EXPECT_EQ(Zorvin::ZDataPool::Instance().GetOrDefault<std::string>(Component::kPoolKey, ""), good);
+    EXPECT_EQ(Zorvin::ZDataPool::Instance().GetOrDefault<std::string>(Component::kRejectedKey, "").substr(0, 5),
+              bad.substr(0, 5));
   }
   // Values of other kinds are skipped; keys outside the published set are never published.
   c->onConversionDataSuccess(R"({"media_source":{"nested":1},"af_ad":null,"secret_extra":"x","adgroup":"g"})");
