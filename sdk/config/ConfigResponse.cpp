@@ -90,6 +90,9 @@ ConfigResponse ConfigResponse::Parse(const std::string& text) {
     throw ConfigTypeError(std::string("config response refused: ") + e.what());
   } catch (const nlohmann::json::parse_error& e) {
     throw ConfigTypeError(std::string("config response is not JSON: ") + e.what());
+  } catch (const nlohmann::json::out_of_range& e) {
+    // A number beyond a double's range ("1e999") is reported by the parser as out of range.
+    throw ConfigTypeError(std::string("config response is not JSON: ") + e.what());
   }
   return FromJson(json);
 }

@@ -79,6 +79,9 @@ std::optional<std::string> ReadFile(const std::string& path) {
   } catch (const nlohmann::json::parse_error& e) {
     throw EndpointError("file " + path + ": " + Where(text, e.byte == 0 ? 0 : e.byte - 1) + ": not valid JSON (" +
                         e.what() + ")");
+  } catch (const nlohmann::json::out_of_range& e) {
+    // A number beyond a double's range ("1e999") is reported by the parser as out of range.
+    throw EndpointError("file " + path + ": not valid JSON (" + std::string(e.what()) + ")");
   }
   if (!json.is_object()) throw EndpointError("file " + path + ": expected a JSON object");
   auto it = json.find(ZConfigEndpoint::kFileMember);

@@ -51,6 +51,7 @@ TEST(ConfigResponse, BadAnswersAreRefusedWithTheMemberNamed) {
   const Case cases[] = {
       {"<html>502 Bad Gateway</html>", "not JSON"},
       {"", "not JSON"},
+      {R"({"configs":{"speed":9e308}})", "not JSON"},
       {"[1,2]", "expected an object"},
       {R"({"runningAbTesting":5})", "runningAbTesting"},
       {R"({"abTestingFields":"a"})", "abTestingFields"},

@@ -105,6 +105,13 @@ TEST_F(ZConfigEndpointTest, SettingsFileErrorsGiveFileLineAndExpectation) {
     EXPECT_NE(std::string(e.what()).find(_file), std::string::npos) << e.what();
     EXPECT_NE(std::string(e.what()).find("line 3"), std::string::npos) << e.what();
   }
+  WriteFile(R"({"configUrl": "https://x", "retries": 1e999})");
+  try {
+    ZConfigEndpoint::Url();
+    FAIL();
+  } catch (const EndpointError& e) {
+    EXPECT_NE(std::string(e.what()).find("not valid JSON"), std::string::npos) << e.what();
+  }
   WriteFile(R"({"configUrl": 12})");
   try {
     ZConfigEndpoint::Url();
