@@ -62,6 +62,7 @@ void RegisterSpriteRenderer() {
       .Field("size", &SpriteRenderer::size)
       .Field("additive", &SpriteRenderer::additive)
       .Field("followAnimator", &SpriteRenderer::followAnimator)
+      .Field("fillBelow", &SpriteRenderer::fillBelow)
       .Property<Color>(
           Material::kBaseColor,
           [](const SpriteRenderer& s) {

@@ -27,6 +27,25 @@ bool OnScreen(float x, float y, float w, float h, const DrawList& list) {
   return x + w >= 0 && y + h >= 0 && x <= list.designWidth && y <= list.designHeight;
 }
 
+// A sprite's fill below: a solid rectangle of `color` from `bottom` (design pixels) down to the foot
+// of the screen, across [left, left + width], drawn with the sprite's own sort keys (just before it).
+template <class Builder>
+void FillBelow(Builder& b, const DrawItem& proto, Color color, float left, float width, float bottom) {
+  const DrawList& list = b.list();
+  const float x0 = std::max(0.0f, left), x1 = std::min(list.designWidth, left + width);
+  const float y0 = std::max(0.0f, bottom);
+  if (x1 <= x0 || y0 >= list.designHeight) return;
+  DrawItem fill = proto;
+  fill.kind = DrawKind::Solid;
+  fill.texture.clear();
+  fill.color = {color.r, color.g, color.b, color.a * proto.color.a};
+  fill.blend = BlendMode::Alpha;
+  fill.position = {x0, y0};
+  fill.size = {x1 - x0, list.designHeight - y0};
+  fill.pivot = {0, 0};
+  b.Add(fill);
+}
+
 // The 2D part of a world transform: rotation (degrees, counter-clockwise), scale and mirroring.
 struct Placement2D {
   float angle = 0;
@@ -300,6 +319,9 @@ void RenderSystem::CollectSprite(SpriteRenderer& s, DrawBuilder& b) {
     it.pivot = {flipX ? 1.0f - f.pivotX : f.pivotX, flipY ? 1.0f - f.pivotY : f.pivotY};
     it.position = sp;
     it.rotation = -pl.angle;
+    if (s.fillBelow.a > 0.0f && pl.angle == 0.0f)
+      FillBelow(b, proto, s.fillBelow, sp.x - it.pivot.x * it.size.x, it.size.x,
+                sp.y + (1.0f - it.pivot.y) * it.size.y);
     float reach = std::max(it.size.x, it.size.y);
     if (!OnScreen(sp.x - reach, sp.y - reach, 2 * reach, 2 * reach, b.list())) return;
     b.Add(it);
@@ -320,6 +342,8 @@ void RenderSystem::CollectSprite(SpriteRenderer& s, DrawBuilder& b) {
   // Tiled and sliced areas are axis-aligned rectangles of `size` world units times the scale.
   const float areaW = s.size.x * pl.sx * ppu, areaH = s.size.y * pl.sy * ppu;
   Rect area{sp.x - f.pivotX * areaW, sp.y - f.pivotY * areaH, areaW, areaH};
+  if (s.fillBelow.a > 0.0f && pl.angle == 0.0f)
+    FillBelow(b, proto, s.fillBelow, area.x, area.width, area.y + area.height);
   if (!OnScreen(area.x, area.y, area.width, area.height, b.list())) return;
   if (s.drawMode == SpriteDrawMode::Sliced && f.sliced()) {
     EmitSliced(b, ref, area, texel * pl.sx, proto);

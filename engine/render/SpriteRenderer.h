@@ -45,6 +45,11 @@ class SpriteRenderer : public Component {
   /// Show the current frame of the nearest Animator on this object or above it (when its state has
   /// frames). Turn off for a second sprite under an animated object (e.g. a shell drawn over a body).
   bool followAnimator = true;
+  /// A colour that fills the view from the sprite's bottom edge down to the bottom of the screen,
+  /// across the sprite's width (unturned sprites only); alpha 0, the default, fills nothing. A
+  /// background layer whose art ends above the bottom of the view uses its lowest colour here, so
+  /// pits and level edges show that colour instead of whatever lies behind.
+  Color fillBelow{0.0f, 0.0f, 0.0f, 0.0f};
   /// The material, possibly shared with other renderers; null means the default look.
   std::shared_ptr<Material> sharedMaterial;
 

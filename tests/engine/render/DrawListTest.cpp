@@ -160,6 +160,51 @@ TEST_F(DrawListOrder, TiledSpritesEmitOnlyVisibleTilesAndSlicedKeepBorders) {
   EXPECT_FLOAT_EQ(p.items[4].size.x, 4 * 64 - 32);
 }
 
+// A background layer whose art ends above the foot of the view fills the rest with its colour, in
+// its own place of the order (over what is behind it, under what is in front).
+TEST_F(DrawListOrder, FillBelowReachesTheFootOfTheViewInTheSpritesPlace) {
+  auto* sky = Sprite("Sky", "chars/block", {0, 3, 0});
+  sky->sortingOrder = -100;
+  auto* hills = Sprite("Hills", "chars/block", {0, 1, 0});
+  hills->drawMode = SpriteDrawMode::Tiled;
+  hills->size = {400, 2};  // bottom edge at world y 0: the middle of the view
+  hills->sortingOrder = -85;
+  hills->fillBelow = Color{0.2f, 0.7f, 0.25f, 1.0f};
+  auto* hero = Sprite("Hero", "chars/hero", {3, -2, 0});  // pivot at its feet
+  hero->fillBelow = Color{1, 0, 0, 0.5f};
+  auto* turned = Sprite("Turned", "chars/hero", {-3, -2, 0});
+  turned->fillBelow = Color{1, 0, 0, 1};
+  turned->transform()->SetRotation(Quat::Euler(0, 0, 30));
+  const DrawList& l = Build();
+  std::vector<const DrawItem*> solids;
+  for (const auto& it : l.items)
+    if (it.kind == DrawKind::Solid) solids.push_back(&it);
+  ASSERT_EQ(solids.size(), 2u) << "one fill for the strip, one for the unturned sprite, none for the turned one";
+  const DrawItem& ground = *solids[0];
+  EXPECT_EQ(ground.sourceId, hills->GetInstanceID());
+  EXPECT_FLOAT_EQ(ground.position.x, 0);
+  EXPECT_FLOAT_EQ(ground.size.x, 1280);
+  EXPECT_NEAR(ground.position.y, 360, 0.01f);
+  EXPECT_NEAR(ground.position.y + ground.size.y, 720, 0.01f) << "the fill stops short of the foot of the view";
+  EXPECT_FLOAT_EQ(ground.color.g, 0.7f);
+  const DrawItem& feet = *solids[1];
+  EXPECT_EQ(feet.sourceId, hero->GetInstanceID());
+  EXPECT_NEAR(feet.position.x, 640 + 3 * 64 - 32, 0.01f);
+  EXPECT_NEAR(feet.size.x, 64, 0.01f);
+  EXPECT_NEAR(feet.position.y, 360 + 2 * 64, 0.01f);
+  EXPECT_FLOAT_EQ(feet.color.a, 0.5f);
+  // Sky, then the strip's fill, then the strip's tiles.
+  std::size_t skyAt = 0, fillAt = 0, firstTile = l.items.size();
+  for (std::size_t i = 0; i < l.items.size(); ++i) {
+    const DrawItem& it = l.items[i];
+    if (it.sourceId == sky->GetInstanceID()) skyAt = i;
+    if (&it == solids[0]) fillAt = i;
+    if (it.sourceId == hills->GetInstanceID() && it.kind == DrawKind::Sprite) firstTile = std::min(firstTile, i);
+  }
+  EXPECT_LT(skyAt, fillAt);
+  EXPECT_LT(fillAt, firstTile);
+}
+
 TEST_F(DrawListOrder, TileLayersDrawTheirNonEmptyCellsFromTheTopRowDown) {
   auto sets = std::make_shared<std::vector<TilesetInfo>>();
   TilesetInfo ts;
