@@ -52,6 +52,7 @@ void RegisterMenuKinds() {
       .Field("closeButton", &SettingsPanel::closeButton);
   ComponentRegistry::Register<Tutorial>("Tutorial")
       .Field("_txtDesc", &Tutorial::_txtDesc)
+      .Field("descBox", &Tutorial::descBox)
       .Field("_verifyObject", &Tutorial::_verifyObject)
       .Field("StepObjects", &Tutorial::StepObjects);
   ComponentRegistry::Register<RatioChecker>("RatioChecker").Field("scaler", &RatioChecker::scaler);

@@ -93,6 +93,7 @@ void Tutorial::ProgressVerifyStep(int stepId) {
     _txtDesc->SetText(Descs[static_cast<std::size_t>(stepId)]);
     _txtDesc->gameObject()->SetActive(true);
   }
+  if (descBox) descBox->SetActive(true);
   if (stepId < static_cast<int>(StepObjects.size()) && StepObjects[static_cast<std::size_t>(stepId)])
     StepObjects[static_cast<std::size_t>(stepId)]->SetActive(true);
   if (_verifyObject) _verifyObject->gameObject()->SetActive(true);
@@ -100,6 +101,7 @@ void Tutorial::ProgressVerifyStep(int stepId) {
 
 void Tutorial::HideStep() {
   if (_txtDesc) _txtDesc->gameObject()->SetActive(false);
+  if (descBox) descBox->SetActive(false);
   for (auto& pointer : StepObjects)
     if (pointer) pointer->SetActive(false);
   if (_verifyObject) _verifyObject->gameObject()->SetActive(false);

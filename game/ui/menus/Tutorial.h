@@ -25,6 +25,8 @@ class Tutorial : public eng::Component {
   static const std::array<const char*, 5> Descs;
 
   eng::Ref<eng::Text> _txtDesc;
+  /// The box behind the text (shown and hidden with it; may be unset).
+  eng::Ref<eng::GameObject> descBox;
   /// The confirm button.
   eng::Ref<eng::Button> _verifyObject;
   /// One pointer per step, pointing at its control.
