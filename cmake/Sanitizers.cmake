@@ -13,3 +13,18 @@ set(CMAKE_CXX_FLAGS_TSAN "-O1 ${TAVRO_SANITIZER_DEBUG_INFO} -fno-omit-frame-poin
 set(CMAKE_C_FLAGS_TSAN "${CMAKE_CXX_FLAGS_TSAN}" CACHE STRING "" FORCE)
 set(CMAKE_EXE_LINKER_FLAGS_TSAN "-fsanitize=thread" CACHE STRING "" FORCE)
 set(CMAKE_SHARED_LINKER_FLAGS_TSAN "-fsanitize=thread" CACHE STRING "" FORCE)
+
+# Fuzzing (-DTAVRO_FUZZ=ON, with clang: CMAKE_CXX_COMPILER=clang++-14): every target is built with
+# ASan+UBSan and libFuzzer's coverage hooks, and tests/fuzz adds one libFuzzer program per parser of
+# outside input (scripts/fuzz.sh, the fuzz phase of scripts/test.sh).
+option(TAVRO_FUZZ "Build the libFuzzer harnesses of tests/fuzz (needs clang)" OFF)
+if(TAVRO_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "TAVRO_FUZZ needs clang (-DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14)")
+  endif()
+  # -fno-sanitize=function: clang 14 cannot emit the check's prologue data for coroutines ("Cannot
+  # represent a difference across sections"); the other checks of -fsanitize=undefined stay.
+  add_compile_options(-O1 ${TAVRO_SANITIZER_DEBUG_INFO} -fno-omit-frame-pointer -fsanitize=address,undefined,fuzzer-no-link
+                      -fno-sanitize-recover=undefined -fno-sanitize=function)
+  add_link_options(-fsanitize=address,undefined)
+endif()

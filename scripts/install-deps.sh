@@ -15,6 +15,7 @@ packages=(
   fonts-comfortaa
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format-14 python3
+  clang-14 libfuzzer-14-dev
   xvfb xauth openssl
 )
 

@@ -1,0 +1,31 @@
+// Tiled maps (.tmj): any file either builds into the scene (and the built level runs two frames) or
+// is refused with an AssetError naming the file. Objects come from the game's prefabs, so the kinds
+// and fields of every game object are reached through a map too.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/World.h"
+#include "engine/res/AssetError.h"
+#include "engine/res/TiledLevel.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Fuzz::RegisterGameKinds();
+  const std::string file = Fuzz::ScratchDir() + "/maps/Fuzz.tmj";
+  Fuzz::WriteFile(file, Fuzz::Text(data, size));
+  eng::World world{eng::WorldSettings{1.0 / 60.0}};
+  try {
+    eng::TiledLevel::BuildMap(file);
+  } catch (const eng::AssetError& e) {
+    if (e.file().empty()) {
+      std::fprintf(stderr, "asset error without a file: %s\n", e.what());
+      std::abort();
+    }
+    return 0;
+  }
+  world.Tick();
+  world.Tick();
+  return 0;
+}
