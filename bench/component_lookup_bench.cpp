@@ -1,10 +1,9 @@
 // Benchmarks of component lookups by type over a level-sized scene: 600 objects with a handful of
 // component kinds each, one camera-like component among them. BM_FindObjectsOfType is the engine's
-// scan (kind numbers, components before the object's state); BM_DynamicCastScan is the same scan done
-// with a dynamic_cast per component and the state tested first, the way the engine did it before,
-// kept here as the yardstick. BM_GetComponent looks up a kind that most objects lack (its yardstick:
-// BM_GetComponentDynamicCast).
-// bench-libs: engine_core
+// lookup (the World's list of each kind: only the rare kind's list is read); BM_DynamicCastScan is a
+// scan of every object with a dynamic_cast per component and the state tested first, the way the
+// engine did it at first, kept here as the yardstick. BM_GetComponent looks up a kind that most objects lack (its
+// yardstick: BM_GetComponentDynamicCast). bench-libs: engine_core
 #include <benchmark/benchmark.h>
 
 #include <vector>

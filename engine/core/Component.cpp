@@ -38,10 +38,32 @@ void Component::StopCoroutine(const RoutineHandle& handle) { World::Current().St
 void Component::StopAllCoroutines() { World::Current().StopRoutines(this); }
 
 namespace detail {
+namespace {
+// Per kind: the recorded frame hooks, 0 when none were recorded.
+constexpr std::uint8_t kHooksRecorded = 0x80;
+std::vector<std::uint8_t>& RecordedHooks() {
+  static std::vector<std::uint8_t> hooks;
+  return hooks;
+}
+}  // namespace
+
 std::uint32_t KindIdFor(const std::type_info& type) {
   static std::unordered_map<std::type_index, std::uint32_t> ids;
   auto [it, added] = ids.try_emplace(std::type_index(type), static_cast<std::uint32_t>(ids.size()));
   return it->second;
+}
+
+void RecordFrameHooks(const std::type_info& type, std::uint8_t hooks) {
+  const std::uint32_t kind = KindIdFor(type);
+  auto& recorded = RecordedHooks();
+  if (kind >= recorded.size()) recorded.resize(kind + 1, 0);
+  recorded[kind] = static_cast<std::uint8_t>(kHooksRecorded | (hooks & kEveryFrameHook));
+}
+
+std::uint8_t FrameHooksOfKind(std::uint32_t kind) {
+  const auto& recorded = RecordedHooks();
+  if (kind >= recorded.size() || recorded[kind] == 0) return kEveryFrameHook;
+  return static_cast<std::uint8_t>(recorded[kind] & kEveryFrameHook);
 }
 }  // namespace detail
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -115,7 +117,48 @@ class Component : public Object {
   bool _started = false;
   bool _enabledCalled = false;  // OnEnable called without a matching OnDisable
   std::size_t _worldIndex = 0;
+  std::size_t _kindIndex = 0;  // place in the World's list of its kind
+  std::size_t _tickIndex = 0;  // place in the World's list of components with frame hooks
   std::uint32_t _kindId = kNoKindId;
+  std::uint8_t _frameHooks = 0;  // detail::FrameHook bits, fixed when attached
 };
+
+namespace detail {
+/// The per-frame hooks a component class overrides. The World calls FixedUpdate, Update and
+/// LateUpdate only on components whose class overrides them, so a level's tiles and sprites cost the
+/// frame nothing.
+enum FrameHook : std::uint8_t {
+  kFixedUpdateHook = 1,
+  kUpdateHook = 2,
+  kLateUpdateHook = 4,
+  kEveryFrameHook = kFixedUpdateHook | kUpdateHook | kLateUpdateHook,
+};
+
+/// The frame hooks class T declares itself or inherits from a class between it and Component. A hook
+/// named through T that is still Component's own (empty) one is not overridden; anything that cannot
+/// be told apart (a hook redeclared out of reach, say) counts as overridden.
+template <class T>
+constexpr std::uint8_t FrameHooksOf() {
+  using Hook = void (Component::*)();
+  std::uint8_t hooks = 0;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), Hook>; }) hooks |= kFixedUpdateHook;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), Hook>; }) hooks |= kUpdateHook;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Hook>; }) hooks |= kLateUpdateHook;
+  return hooks;
+}
+
+/// The kind number of a component class (dense, from 0, in order of first sight).
+std::uint32_t KindIdFor(const std::type_info& type);
+/// Records the frame hooks of class T for its kind, so that components of it made without their
+/// static type (by a factory from a kind name) are dispatched the same way. Kinds never recorded are
+/// given every hook.
+void RecordFrameHooks(const std::type_info& type, std::uint8_t hooks);
+template <class T>
+void RecordFrameHooks() {
+  RecordFrameHooks(typeid(T), FrameHooksOf<T>());
+}
+/// The frame hooks recorded for a kind (every hook when none were recorded).
+std::uint8_t FrameHooksOfKind(std::uint32_t kind);
+}  // namespace detail
 
 }  // namespace eng

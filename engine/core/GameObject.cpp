@@ -66,10 +66,16 @@ void GameObject::PropagateActivation(bool becameActive) {
   }
 }
 
-Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
+Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
+  const std::uint32_t kind = detail::KindIdFor(typeid(*component));
+  return AttachComponent(std::move(component), detail::FrameHooksOfKind(kind));
+}
+
+Component* GameObject::AttachComponent(std::unique_ptr<Component> component, std::uint8_t frameHooks) {
   Component* raw = component.get();
   raw->_gameObject = this;
   raw->_kindId = detail::KindIdFor(typeid(*raw));
+  raw->_frameHooks = frameHooks;
   _components.push_back(std::move(component));
   World& world = World::Current();
   world.RegisterComponent(raw);

@@ -65,11 +65,12 @@ class GameObject final : public Object {
     static_assert(std::is_base_of_v<Component, T>);
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = owned.get();
-    AttachComponent(std::move(owned));
+    AttachComponent(std::move(owned), detail::FrameHooksOf<T>());
     return raw;
   }
-  /// Adds an already constructed component (used by factories that create components by kind name).
-  Component* AddComponent(std::unique_ptr<Component> component) { return AttachComponent(std::move(component)); }
+  /// Adds an already constructed component (used by factories that create components by kind name);
+  /// its frame hooks are the ones recorded for its kind (detail::RecordFrameHooks), or all of them.
+  Component* AddComponent(std::unique_ptr<Component> component);
 
   /// The first component of kind T (or derived), or nullptr (until the end of the frame this includes
   /// components whose destruction was requested).
@@ -115,7 +116,7 @@ class GameObject final : public Object {
   friend class Component;
   friend class Scene;
   GameObject(std::string name, Scene* scene);
-  Component* AttachComponent(std::unique_ptr<Component> component);
+  Component* AttachComponent(std::unique_ptr<Component> component, std::uint8_t frameHooks);
   void PropagateActivation(bool becameActive);
 
   Transform* _transform = nullptr;

@@ -2,16 +2,15 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 #include <typeinfo>
+#include <vector>
 
 #include "engine/core/Component.h"
 
 namespace eng {
 
 namespace detail {
-/// The kind number of a component class (dense, from 0, in order of first sight; Component.cpp).
-std::uint32_t KindIdFor(const std::type_info& type);
-
 /// Per target type T and per component kind: 0 not asked yet, 1 not a T, 2 a T. Whether a component
 /// is a T depends only on its own class, so the type system is asked once per kind and T.
 template <class T>
@@ -43,6 +42,13 @@ T* KindCast(Component* c) {
 
 /// Every live object of the current World in creation order (defined in World.cpp).
 const std::vector<std::unique_ptr<GameObject>>& AllObjects();
+/// The current World's components by kind number, in creation order, null where one was destroyed
+/// this frame (World.cpp).
+const std::vector<std::vector<Component*>>& ComponentsByKind();
+/// Every component of the current World whose kind is in `kinds` and whose object is not destroyed
+/// (and is active unless includeInactive), objects in creation order and each object's components in
+/// its own order (World.cpp).
+void CollectOfKinds(const std::vector<std::uint32_t>& kinds, bool includeInactive, std::vector<Component*>& out);
 
 template <class T>
 T* FindInChildren(const GameObject* go, bool includeInactive) {
@@ -93,36 +99,74 @@ T* Component::GetComponentInParent(bool includeInactive) const {
   return _gameObject->GetComponentInParent<T>(includeInactive);
 }
 
-// Both scans test the components first and the object's state (a walk up its parents) only for an
-// object that has a match: most objects have none.
+namespace detail {
+/// The kinds seen so far in the current World whose components are T's (a kind is asked once per T,
+/// through one of its components).
 template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive) {
-  std::vector<T*> out;
-  for (auto& go : detail::AllObjects()) {
+std::vector<std::uint32_t> KindsOf() {
+  std::vector<std::uint32_t> kinds;
+  const auto& byKind = ComponentsByKind();
+  for (std::uint32_t kind = 0; kind < byKind.size(); ++kind) {
+    const std::vector<std::uint8_t>& known = g_kindIsA<T>;
+    if (kind < known.size() && known[kind] != 0) {
+      if (known[kind] == 2) kinds.push_back(kind);
+      continue;
+    }
+    for (Component* c : byKind[kind])
+      if (c) {
+        if (KindCast<T>(c)) kinds.push_back(kind);
+        break;
+      }
+  }
+  return kinds;
+}
+
+// The scan of every object, for T that a Transform may be (transforms are in no kind list).
+template <class T>
+void ScanObjectsFor(bool includeInactive, bool firstOnly, std::vector<T*>& out) {
+  for (auto& go : AllObjects()) {
     bool checked = false;
     for (auto& c : go->components()) {
-      T* p = detail::KindCast<T>(c.get());
+      T* p = KindCast<T>(c.get());
       if (!p) continue;
       if (!checked) {
         if (go->IsDestroyed() || (!includeInactive && !go->activeInHierarchy())) break;
         checked = true;
       }
       out.push_back(p);
+      if (firstOnly) return;
     }
   }
+}
+
+template <class T>
+void FindOfType(bool includeInactive, bool firstOnly, std::vector<T*>& out) {
+  if constexpr (std::is_base_of_v<T, Transform>) {
+    ScanObjectsFor<T>(includeInactive, firstOnly, out);
+  } else {
+    // The World keeps its components by kind: only the lists of T's kinds are read.
+    const std::vector<std::uint32_t> kinds = KindsOf<T>();
+    if (kinds.empty()) return;
+    std::vector<Component*> found;
+    CollectOfKinds(kinds, includeInactive, found);
+    if (firstOnly && found.size() > 1) found.erase(found.begin() + 1, found.end());
+    out.reserve(found.size());
+    for (Component* c : found) out.push_back(KindCast<T>(c));
+  }
+}
+}  // namespace detail
+
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive) {
+  std::vector<T*> out;
+  detail::FindOfType<T>(includeInactive, false, out);
   return out;
 }
 template <class T>
 T* FindObjectOfType(bool includeInactive) {
-  for (auto& go : detail::AllObjects()) {
-    for (auto& c : go->components()) {
-      T* p = detail::KindCast<T>(c.get());
-      if (!p) continue;
-      if (go->IsDestroyed() || (!includeInactive && !go->activeInHierarchy())) break;
-      return p;
-    }
-  }
-  return nullptr;
+  std::vector<T*> out;
+  detail::FindOfType<T>(includeInactive, true, out);
+  return out.empty() ? nullptr : out.front();
 }
 
 }  // namespace eng

@@ -47,7 +47,7 @@ World::~World() {
   _routines.clear();
   _objects.clear();
   _systems.clear();
-  _systemsByType.clear();
+  _systemsBySlot.clear();
   g_current = _previous;
 }
 
@@ -60,8 +60,14 @@ World& World::Current() {
 }
 World* World::TryCurrent() { return g_current; }
 
-void World::AddSystem(std::type_index key, std::unique_ptr<EngineSystem> sys) {
-  _systemsByType[key] = sys.get();
+std::size_t World::NextSystemSlot() {
+  static std::size_t next = 0;
+  return next++;
+}
+
+void World::AddSystem(std::size_t slot, std::unique_ptr<EngineSystem> sys) {
+  if (slot >= _systemsBySlot.size()) _systemsBySlot.resize(slot + 1, nullptr);
+  _systemsBySlot[slot] = sys.get();
   _systems.push_back(std::move(sys));
   std::stable_sort(_systems.begin(), _systems.end(),
                    [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
@@ -93,6 +99,33 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
 void World::RegisterComponent(Component* c) {
   c->_worldIndex = _components.size();
   _components.push_back(c);
+  if (c->_kindId >= _byKind.size()) _byKind.resize(c->_kindId + 1);
+  auto& kind = _byKind[c->_kindId];
+  c->_kindIndex = kind.size();
+  kind.push_back(c);
+  if (c->_frameHooks != 0) {
+    c->_tickIndex = _ticking.size();
+    _ticking.push_back(c);
+  }
+}
+
+void World::ForgetComponent(Component* c) {
+  if (c->_worldIndex >= _components.size() || _components[c->_worldIndex] != c) return;
+  _components[c->_worldIndex] = nullptr;
+  _byKind[c->_kindId][c->_kindIndex] = nullptr;
+  if (c->_frameHooks != 0) _ticking[c->_tickIndex] = nullptr;
+}
+
+void World::CompactComponentLists() {
+  std::erase(_components, nullptr);
+  for (std::size_t i = 0; i < _components.size(); ++i) _components[i]->_worldIndex = i;
+  for (auto& kind : _byKind) {
+    if (std::find(kind.begin(), kind.end(), nullptr) == kind.end()) continue;
+    std::erase(kind, nullptr);
+    for (std::size_t i = 0; i < kind.size(); ++i) kind[i]->_kindIndex = i;
+  }
+  std::erase(_ticking, nullptr);
+  for (std::size_t i = 0; i < _ticking.size(); ++i) _ticking[i]->_tickIndex = i;
 }
 
 void World::ActivateComponent(Component* c) {
@@ -143,6 +176,17 @@ void World::ForEachActiveComponent(Fn&& fn) {
   }
 }
 
+template <class Fn>
+void World::ForEachTicking(std::uint8_t hook, Fn&& fn) {
+  // Components added by a hook wait for the next pass, as in ForEachActiveComponent.
+  const std::size_t n = _ticking.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = _ticking[i];
+    if (!c || !(c->_frameHooks & hook) || !c->_enabledCalled || !c->_started) continue;
+    fn(c);
+  }
+}
+
 void World::RequestDestroy(Object* o, float delay) {
   if (!o) return;
   if (delay > 0.0f) {
@@ -178,7 +222,7 @@ void World::DestroyComponentNow(Component* c) {
   }
   StopRoutines(c);
   if (c->_awoken) SafeCall(c, "OnDestroy", [&] { c->OnDestroy(); });
-  if (c->_worldIndex < _components.size() && _components[c->_worldIndex] == c) _components[c->_worldIndex] = nullptr;
+  ForgetComponent(c);
   auto& list = go->_components;
   auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
   if (it != list.end()) list.erase(it);
@@ -217,11 +261,9 @@ void World::DestroyNow(GameObject* root) {
   root->transform()->DetachFromParent();
   // Children of objects outside the subtree that were re-parented during OnDestroy stay alive.
   std::unordered_set<GameObject*> doomed(subtree.begin(), subtree.end());
-  for (GameObject* g : subtree) {
+  for (GameObject* g : subtree)
     for (auto& c : g->_components)
-      if (c->_worldIndex < _components.size() && _components[c->_worldIndex] == c.get())
-        _components[c->_worldIndex] = nullptr;
-  }
+      if (!IsTransform(c.get())) ForgetComponent(c.get());
   std::erase_if(_objects, [&](const std::unique_ptr<GameObject>& p) { return doomed.count(p.get()) > 0; });
   for (std::size_t i = 0; i < _objects.size(); ++i) _objects[i]->_worldIndex = i;
 }
@@ -252,8 +294,7 @@ void World::ProcessDestroys() {
         DestroyComponentNow(c);
     }
   }
-  std::erase(_components, nullptr);
-  for (std::size_t i = 0; i < _components.size(); ++i) _components[i]->_worldIndex = i;
+  CompactComponentLists();
 }
 
 void World::KeepAcrossLoads(GameObject* go) {
@@ -396,7 +437,7 @@ void World::ResumeRoutines(bool fixedPhase) {
 void World::RunFixedStep() {
   _clock.inFixedStep = true;
   RunPendingStarts();
-  ForEachActiveComponent([](Component* c) { SafeCall(c, "FixedUpdate", [&] { c->FixedUpdate(); }); });
+  ForEachTicking(detail::kFixedUpdateHook, [](Component* c) { SafeCall(c, "FixedUpdate", [&] { c->FixedUpdate(); }); });
   for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnFixedStep();
   ++_clock.fixedStepCount;
   ResumeRoutines(true);
@@ -426,10 +467,10 @@ void World::Tick(double realDeltaSeconds) {
   }
 
   RunPendingStarts();
-  ForEachActiveComponent([](Component* c) { SafeCall(c, "Update", [&] { c->Update(); }); });
+  ForEachTicking(detail::kUpdateHook, [](Component* c) { SafeCall(c, "Update", [&] { c->Update(); }); });
   ResumeRoutines(false);
   for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnAfterUpdate();
-  ForEachActiveComponent([](Component* c) { SafeCall(c, "LateUpdate", [&] { c->LateUpdate(); }); });
+  ForEachTicking(detail::kLateUpdateHook, [](Component* c) { SafeCall(c, "LateUpdate", [&] { c->LateUpdate(); }); });
   for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnAfterLateUpdate();
   for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnRender();
   ProcessDestroys();
@@ -552,6 +593,25 @@ void World::ProcessSceneLoads() {
   for (auto& r : keep) _sceneRequests.push_back(std::move(r));
 }
 
+// ---------------------------------------------------------------- lookups by kind
+
+void World::CollectOfKinds(const std::vector<std::uint32_t>& kinds, bool includeInactive,
+                           std::vector<Component*>& out) const {
+  for (std::uint32_t kind : kinds)
+    for (Component* c : _byKind[kind]) {
+      if (!c) continue;
+      const GameObject* go = c->_gameObject;
+      if (go->IsDestroyed() || (!includeInactive && !go->activeInHierarchy())) continue;
+      out.push_back(c);
+    }
+  // Objects in creation order, then each object's components in its own order (attach order, which
+  // is also the order of _components).
+  std::sort(out.begin(), out.end(), [](const Component* a, const Component* b) {
+    if (a->_gameObject != b->_gameObject) return a->_gameObject->_worldIndex < b->_gameObject->_worldIndex;
+    return a->_worldIndex < b->_worldIndex;
+  });
+}
+
 // ---------------------------------------------------------------- AwakeBatch
 
 AwakeBatch::AwakeBatch() { ++World::Current()._awakeBatchDepth; }
@@ -570,6 +630,12 @@ AwakeBatch::~AwakeBatch() {
 
 namespace detail {
 const std::vector<std::unique_ptr<GameObject>>& AllObjects() { return World::Current().objects(); }
+
+const std::vector<std::vector<Component*>>& ComponentsByKind() { return World::Current()._byKind; }
+
+void CollectOfKinds(const std::vector<std::uint32_t>& kinds, bool includeInactive, std::vector<Component*>& out) {
+  World::Current().CollectOfKinds(kinds, includeInactive, out);
+}
 }  // namespace detail
 
 // ---------------------------------------------------------------- SceneManager

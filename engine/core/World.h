@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -81,18 +79,17 @@ class World {
   /// Adds a system of kind S (constructed from args) or returns the existing one.
   template <class S, class... Args>
   S* GetOrAddSystem(Args&&... args) {
-    auto key = std::type_index(typeid(S));
-    if (auto it = _systemsByType.find(key); it != _systemsByType.end()) return static_cast<S*>(it->second);
+    if (S* existing = GetSystem<S>()) return existing;
     auto sys = std::make_unique<S>(std::forward<Args>(args)...);
     S* raw = sys.get();
-    AddSystem(key, std::move(sys));
+    AddSystem(SystemSlot<S>(), std::move(sys));
     return raw;
   }
-  /// The system of kind S or nullptr.
+  /// The system of kind S or nullptr (an index, no hashing: physics and UI ask for theirs often).
   template <class S>
   S* GetSystem() const {
-    auto it = _systemsByType.find(std::type_index(typeid(S)));
-    return it == _systemsByType.end() ? nullptr : static_cast<S*>(it->second);
+    const std::size_t slot = SystemSlot<S>();
+    return slot < _systemsBySlot.size() ? static_cast<S*>(_systemsBySlot[slot]) : nullptr;
   }
 
   /// Every live object in creation order.
@@ -152,7 +149,14 @@ class World {
   Event<std::string, std::string>& activeSceneChangedEvent() { return _activeSceneChanged; }
   Event<std::string>& sceneLoadedEvent() { return _sceneLoaded; }
 
-  void AddSystem(std::type_index key, std::unique_ptr<EngineSystem> sys);
+  /// A dense number per system class, the same in every World of the process.
+  static std::size_t NextSystemSlot();
+  template <class S>
+  static std::size_t SystemSlot() {
+    static const std::size_t slot = NextSystemSlot();
+    return slot;
+  }
+  void AddSystem(std::size_t slot, std::unique_ptr<EngineSystem> sys);
   void RunPendingStarts();
   void RunFixedStep();
   void ResumeRoutines(bool fixedPhase);
@@ -163,12 +167,26 @@ class World {
   void UnloadScene(Scene* scene);
   template <class Fn>
   void ForEachActiveComponent(Fn&& fn);
+  /// Like ForEachActiveComponent, over the components whose class overrides `hook`.
+  template <class Fn>
+  void ForEachTicking(std::uint8_t hook, Fn&& fn);
+  void ForgetComponent(Component* c);
+  void CollectOfKinds(const std::vector<std::uint32_t>& kinds, bool includeInactive,
+                      std::vector<Component*>& out) const;
+  void CompactComponentLists();
+  friend void detail::CollectOfKinds(const std::vector<std::uint32_t>& kinds, bool includeInactive,
+                                     std::vector<Component*>& out);
+  friend const std::vector<std::vector<Component*>>& detail::ComponentsByKind();
 
   WorldSettings _settings;
   Clock _clock;
   World* _previous = nullptr;
   std::vector<std::unique_ptr<GameObject>> _objects;
   std::vector<Component*> _components;  // creation order; null where removed
+  // Subsets of _components in the same order, null where removed: per kind (lookups by type), and the
+  // components with frame hooks (the per-frame passes).
+  std::vector<std::vector<Component*>> _byKind;
+  std::vector<Component*> _ticking;
   std::vector<Ref<Component>> _pendingStart;
   struct DelayedDestroy {
     Ref<Object> target;
@@ -178,7 +196,7 @@ class World {
   std::vector<Ref<Object>> _destroyQueue;
   std::vector<std::shared_ptr<RoutineTask>> _routines;
   std::vector<std::unique_ptr<EngineSystem>> _systems;
-  std::unordered_map<std::type_index, EngineSystem*> _systemsByType;
+  std::vector<EngineSystem*> _systemsBySlot;  // by SystemSlot, null where absent
   std::vector<std::unique_ptr<Scene>> _scenes;
   std::unique_ptr<Scene> _keptScene;
   Scene* _activeScene = nullptr;

@@ -151,6 +151,7 @@ class ComponentRegistry {
   static KindBuilder<T> Register(const std::string& name) {
     static_assert(std::is_base_of_v<Component, T>, "only components can be registered");
     std::function<std::unique_ptr<Component>()> factory;
+    detail::RecordFrameHooks<T>();  // components made by name are dispatched like AddComponent<T>'s
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
       factory = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     return KindBuilder<T>(Insert(name, std::type_index(typeid(T)), std::move(factory)));
