@@ -10,6 +10,7 @@
 #include "game/ui/feedback/EffectSpawner.h"
 #include "game/ui/feedback/FloatingText.h"
 #include "game/ui/feedback/FlyResource.h"
+#include "game/ui/feedback/MusicZone.h"
 #include "game/ui/feedback/ResourceFlyManager.h"
 
 namespace Tavro {
@@ -24,6 +25,7 @@ void RegisterFeedbackKinds() {
                           {"startedUp", GameInit::SheetsLoaded()},
                           {"targetFrameRate", eng::Application::targetFrameRate()}};
   });
+  eng::Diagnostics::RegisterSection("audio", [] { return AudioWrapper::Report(); });
   if (ComponentRegistry::Find("GameInit")) return;
   // A broken design-sheet file stops the program after the first scene's load, with its message.
   eng::Application::RegisterStartHook(eng::StartStage::AfterSceneLoad, [] { GameInit::ThrowIfStartUpFailed(); });
@@ -34,6 +36,7 @@ void RegisterFeedbackKinds() {
       .Field("musicClip", &AudioWrapper::musicClip)
       .Field("_musicSource", &AudioWrapper::_musicSource)
       .Field("_audioSource", &AudioWrapper::_audioSource);
+  ComponentRegistry::Register<MusicZone>("MusicZone").Field("musicClip", &MusicZone::musicClip);
   ComponentRegistry::Register<FlyResource>("FlyResource")
       .Field("image", &FlyResource::image)
       .Field("targetEndScale", &FlyResource::targetEndScale)

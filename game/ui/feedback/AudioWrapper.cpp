@@ -1,6 +1,8 @@
 // The scene's music and effect players.
 #include "game/ui/feedback/AudioWrapper.h"
 
+#include <map>
+
 #include "engine/core/GameObject.h"
 #include "game/ui/feedback/AudioHandler.h"
 
@@ -58,6 +60,18 @@ void AudioWrapper::ReplayMusic() {
   AudioHandler::EnableMusic(true);
 }
 
+void AudioWrapper::SwitchMusic(const std::string& clip) {
+  if (clip.empty()) return;
+  eng::AudioSource* music = _musicSource.get();
+  if (clip == musicClip && music && music->clipPath == clip && music->isPlaying()) return;
+  musicClip = clip;
+  if (music) {
+    music->clipPath = clip;
+    music->clip = eng::AudioClips::Load(clip);
+  }
+  PlayMusic();
+}
+
 void AudioWrapper::PlaySFX(SFX sfx) {
   if (!AudioHandler::IsSFXEnabled()) return;
   auto it = cacheClips.find(sfx);
@@ -67,6 +81,22 @@ void AudioWrapper::PlaySFX(SFX sfx) {
   }
   if (!it->second) return;
   if (auto* source = _audioSource.get()) source->PlayOneShot(it->second.get());
+}
+
+nlohmann::json AudioWrapper::Report() {
+  nlohmann::json out{{"device", eng::Audio::device().Name()}};
+  const eng::NullAudioDevice* device = eng::Audio::nullDevice();
+  if (!device) return out;
+  nlohmann::json songs = nlohmann::json::array();
+  std::map<std::string, int> sounds;
+  for (const eng::AudioRequest& r : device->requests()) {
+    if (r.kind == eng::AudioRequest::Kind::PlayMusic) songs.push_back(r.clip);
+    if (r.kind == eng::AudioRequest::Kind::OneShot) ++sounds[r.clip];
+  }
+  out["music"] = device->music();
+  out["songsStarted"] = songs;
+  out["sounds"] = sounds;
+  return out;
 }
 
 }  // namespace Tavro

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "game/ui/feedback/Feedback.h"
@@ -29,6 +31,10 @@ class AudioWrapper : public Essentials::Scripts::Tools::Singleton<AudioWrapper> 
   void JustStopMusic();
   /// Plays the music at volume 0.1 and switches music on (stored).
   void ReplayMusic();
+  /// Makes `clip` ("Audio/MusicBoss") the scene's music from now on and, when music is on, starts it
+  /// at once in place of the song playing. Nothing changes when it is already the scene's music and
+  /// playing, so the song does not restart. An empty path is ignored.
+  void SwitchMusic(const std::string& clip);
   /// Plays the effect's clip once over anything playing; nothing when effects are off or the clip
   /// does not exist. Clips are loaded once and cached, missing ones too.
   void PlaySFX(SFX sfx);
@@ -40,6 +46,11 @@ class AudioWrapper : public Essentials::Scripts::Tools::Singleton<AudioWrapper> 
   std::map<SFX, std::shared_ptr<const eng::AudioClip>> cacheClips;
 
   static constexpr float kMusicVolume = 0.1f;
+
+  /// What the sound device was asked for, for the run's dump: the device's name and, with the null
+  /// device (headless runs and tests), the song on the music track ("" for none), every song started
+  /// in order and how many times each one-shot clip was played.
+  static nlohmann::json Report();
 };
 
 }  // namespace Tavro

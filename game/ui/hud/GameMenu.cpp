@@ -115,7 +115,7 @@ void GameMenu::OnCoinChanged(int value) {
   GameDataHandler* data = Data();
   if (value > 0) {
     _totalCoinCollectedInLevel += value;
-    if (auto* audio = AudioWrapper::TryInstance()) audio->PlaySFX(SFX::EatCoin);
+    AudioWrapper::Instance()->PlaySFX(SFX::EatCoin);
   }
   if (coinText && data) coinText->SetText(Padded(data->GetCoin()));
   if (value < 0 && data && !data->IsFireBallForShooting() && _textShootPrice) {

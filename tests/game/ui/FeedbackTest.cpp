@@ -1,13 +1,17 @@
-// Stored switches, music and effect sounds with their clip cache, haptics, and particle effects.
+// Stored switches, music and effect sounds with their clip cache, a boss arena's song, haptics, and
+// particle effects.
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Haptics.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/controller/PlayerController.h"
 #include "game/data/GameSaver.h"
 #include "game/ui/feedback/AudioHandler.h"
 #include "game/ui/feedback/AudioWrapper.h"
 #include "game/ui/feedback/EffectSpawner.h"
 #include "game/ui/feedback/Feedback.h"
+#include "game/ui/feedback/MusicZone.h"
 #include "tests/game/ui/UiTestSupport.h"
 
 namespace Testing {
@@ -187,4 +191,51 @@ TEST_F(Effects, TemplatesLoadOnePerFrameAndSpawnedCopiesReturnAfterTheirDuration
 }
 
 }  // namespace
+}  // namespace Testing
+
+namespace Testing {
+
+TEST_F(Sounds, ABossArenaTakesOverTheSongOnceAndGivesItBackWhenTheBossDies) {
+  WriteWav(dir / "audio" / "MusicBoss.wav", 1.0);
+  auto* w = MakeWrapper();
+  auto* zone = eng::GameObject::Create("Arena")->AddComponent<MusicZone>();
+  auto* player = eng::GameObject::Create("Player");
+  player->tag = "Player";
+  auto* body = player->AddComponent<eng::BoxCollider2D>();
+  auto* other = eng::GameObject::Create("Walker")->AddComponent<eng::BoxCollider2D>();
+  Frames(1);
+  ASSERT_EQ(eng::Audio::nullDevice()->music(), "Audio/MusicMenu");
+  auto songsStarted = [] {
+    int n = 0;
+    for (const auto& r : eng::Audio::nullDevice()->requests()) n += r.kind == eng::AudioRequest::Kind::PlayMusic;
+    return n;
+  };
+
+  // 1. Something that is not the player changes nothing.
+  zone->OnTriggerEnter2D(other);
+  EXPECT_EQ(eng::Audio::nullDevice()->music(), "Audio/MusicMenu");
+  // 2. The player walks in: the boss song plays at the music volume, and only once.
+  zone->OnTriggerEnter2D(body);
+  EXPECT_EQ(eng::Audio::nullDevice()->music(), "Audio/MusicBoss");
+  EXPECT_FLOAT_EQ(eng::Audio::nullDevice()->musicVolume(), AudioWrapper::kMusicVolume);
+  const int started = songsStarted();
+  zone->OnTriggerExit2D(body);
+  zone->OnTriggerEnter2D(body);
+  w->SwitchMusic("Audio/MusicBoss");
+  EXPECT_EQ(songsStarted(), started) << "walking in and out of the arena does not restart the song";
+  // 3. The boss dies: the level's song comes back.
+  PlayerController::OnKillBoss.Invoke(eng::Vec3{}, 1000);
+  EXPECT_EQ(eng::Audio::nullDevice()->music(), "Audio/MusicMenu");
+  EXPECT_EQ(w->musicClip, "Audio/MusicMenu");
+
+  // 4. With music switched off, the arena names its song but plays nothing.
+  AudioHandler::EnableMusic(false);
+  w->JustStopMusic();
+  auto* second = eng::GameObject::Create("Arena2")->AddComponent<MusicZone>();
+  Frames(1);
+  second->OnTriggerEnter2D(body);
+  EXPECT_EQ(eng::Audio::nullDevice()->music(), "");
+  EXPECT_EQ(w->musicClip, "Audio/MusicBoss");
+}
+
 }  // namespace Testing
