@@ -11,17 +11,16 @@ const eng::Color kGold(255 / 255.0f, 216 / 255.0f, 0, 1);
 const eng::Color kBrown(135 / 255.0f, 106 / 255.0f, 95 / 255.0f, 1);
 }  // namespace
 
-void LeaderBoardItem::Awake() {
-  if (bg) _bgSprite = bg->sprite;
-}
-
 void LeaderBoardItem::UpdateUI(const FakePlayerData& entry, int rank, bool changeBG) {
   data = entry;
   _rank = rank;
   _highlighted = changeBG;
   gameObject()->SetActive(true);
   if (avatar) avatar->sprite = AvatarOf(entry.avatar);
-  if (textRank) textRank->SetText(std::to_string(rank));
+  if (textRank) {
+    textRank->SetText(std::to_string(rank));
+    textRank->color = changeBG ? kGold : kBrown;
+  }
   if (textName) {
     textName->SetText(entry.name);
     textName->color = changeBG ? kGold : kBrown;
@@ -30,7 +29,7 @@ void LeaderBoardItem::UpdateUI(const FakePlayerData& entry, int rank, bool chang
     textScore->SetText(std::to_string(entry.score));
     textScore->color = changeBG ? kGold : kBrown;
   }
-  if (bg && !highlightSprite.empty()) bg->sprite = changeBG ? highlightSprite : _bgSprite;
+  if (highlight) highlight->SetActive(changeBG);
 }
 
 void LeaderBoard::UpdateUI(int level) {

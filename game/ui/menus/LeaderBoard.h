@@ -22,12 +22,11 @@ class LeaderBoardItem : public eng::Component {
   eng::Ref<eng::Text> textRank;
   eng::Ref<eng::Text> textName;
   eng::Ref<eng::Text> textScore;
-  /// The row's background; the player's row shows `highlightSprite` instead of its own.
+  /// The row's background, and the frame shown over it on the player's row.
   eng::Ref<eng::Image> bg;
-  std::string highlightSprite;
+  eng::Ref<eng::GameObject> highlight;
   FakePlayerData data;
 
-  void Awake() override;
   /// Avatar "Profile/{avatar}", rank, name and score; gold text when `changeBG`, brown otherwise.
   void UpdateUI(const FakePlayerData& data, int rank, bool changeBG);
 
@@ -36,7 +35,6 @@ class LeaderBoardItem : public eng::Component {
   bool highlighted() const { return _highlighted; }
 
  private:
-  std::string _bgSprite;
   int _rank = 0;
   bool _highlighted = false;
 };

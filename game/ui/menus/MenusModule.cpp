@@ -68,7 +68,7 @@ void RegisterMenuKinds() {
       .Field("textName", &LeaderBoardItem::textName)
       .Field("textScore", &LeaderBoardItem::textScore)
       .Field("bg", &LeaderBoardItem::bg)
-      .Field("highlightSprite", &LeaderBoardItem::highlightSprite);
+      .Field("highlight", &LeaderBoardItem::highlight);
   ComponentRegistry::Register<LeaderBoard>("LeaderBoard")
       .Field("goScrollView", &LeaderBoard::goScrollView)
       .Field("leaderBoardItems", &LeaderBoard::leaderBoardItems)

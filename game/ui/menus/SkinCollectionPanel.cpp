@@ -244,9 +244,11 @@ eng::GameObject* SkinCollectionPanel::GetCellView(eng::RecyclingScroller& scroll
   const bool inside = dataIndex >= 0 && dataIndex < static_cast<int>(_allSkin.size());
   cell->SetActive(inside);
   if (!inside) return cell;
+  const int skinId = _allSkin[static_cast<std::size_t>(dataIndex)].id;
+  cell->name = "Skin" + std::to_string(skinId);  // a stable path for scripts: .../Content/Skin2/Ads
   if (auto* slot = cell->GetComponent<SkinSlot>()) {
     eng::Ref<SkinCollectionPanel> self(this);
-    slot->SetData(_allSkin[static_cast<std::size_t>(dataIndex)].id, dataIndex == _selectedIdx, [self, dataIndex] {
+    slot->SetData(skinId, dataIndex == _selectedIdx, [self, dataIndex] {
       if (self) self->SelectSkin(dataIndex);
     });
   }

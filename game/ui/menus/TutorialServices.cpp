@@ -14,6 +14,7 @@
 #include "engine/res/Resources.h"
 #include "engine/store/StoredSettings.h"
 #include "engine/ui/CanvasScaler.h"
+#include "game/ui/menus/Tutorial.h"
 
 namespace Tavro {
 
@@ -58,7 +59,11 @@ void TutorialServices::VerifyStep(int stepId) {
 
 void TutorialServices::InitTutorialIfNeeded() {
   if (IsVerified()) return;
-  auto* scaler = eng::FindObjectOfType<eng::CanvasScaler>();
+  // The canvas of the touch controls, so the pointers sit over them; else the scene's first scaler.
+  eng::CanvasScaler* scaler = nullptr;
+  if (eng::GameObject* controls = eng::GameObject::Find(Tutorial::TriggerPath))
+    scaler = controls->GetComponentInParent<eng::CanvasScaler>();
+  if (!scaler) scaler = eng::FindObjectOfType<eng::CanvasScaler>();
   if (!scaler) return;
   auto overlay = eng::Resources::Load<eng::Prefab>("UI/[Tutorial]");
   if (!overlay) return;  // the build has no tutorial overlay

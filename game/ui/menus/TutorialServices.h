@@ -23,8 +23,9 @@ class TutorialServices {
   /// Reads the stored steps (run once when the application starts). A part that is not a step id (0..4) is
   /// skipped with a logged error; nothing else of the stored text is lost.
   static void VerifyTutorial();
-  /// Nothing once verified; otherwise the overlay "UI/[Tutorial]" is made under the scene's UI
-  /// scaler, when the scene has one and the build has the overlay.
+  /// Nothing once verified; otherwise the overlay "UI/[Tutorial]" is made under the UI scaler of the
+  /// touch controls' canvas (else the scene's first one), when there is one and the build has the
+  /// overlay.
   static void InitTutorialIfNeeded();
   static bool IsStepVerified(int stepId);
   /// Appends the step and stores the list; a step already verified or out of range adds nothing.

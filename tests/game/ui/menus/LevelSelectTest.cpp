@@ -35,26 +35,29 @@ TEST_F(LevelMap, TitlesCountFiftyLevelsAWorldFromOne) {
 }
 
 TEST_F(LevelMap, ReachedLevelsWithASceneAreOpenTheRestClosedAndUncounted) {
-  ASSERT_TRUE(LevelExists(2));
-  ASSERT_FALSE(LevelExists(3)) << "the fixture assumes levels 0-2 are shipped";
-  data->progress().OpenLevel(4);
+  int shipped = 0;  // levels 0 .. shipped - 1 have a scene
+  while (LevelExists(shipped)) ++shipped;
+  ASSERT_GE(shipped, 3);
+  ASSERT_LT(shipped + 6, 80);
+  const int closed = shipped;  // reached but without a scene: closed on the map, its stars still count
+  data->progress().OpenLevel(closed + 1);
   data->SetStarsAtLevel(0, 3);
   data->SetStarsAtLevel(1, 3);
-  data->SetStarsAtLevel(3, 2);  // reached but without a scene: closed on the map, its stars still count
-  data->SetStarsAtLevel(9, 3);  // not reached: not counted
+  data->SetStarsAtLevel(closed, 2);
+  data->SetStarsAtLevel(closed + 6, 3);  // not reached: not counted
   LevelSelectMapPanel* map = OpenMap();
   ASSERT_NE(map, nullptr);
   ASSERT_EQ(map->levels.size(), 80u);
-  for (int l : {0, 1, 2}) EXPECT_TRUE(map->levels[l]->unlocked()) << l;
-  for (int l : {3, 4, 5, 79}) EXPECT_FALSE(map->levels[l]->unlocked()) << l;
+  for (int l = 0; l < shipped; ++l) EXPECT_TRUE(map->levels[l]->unlocked()) << l;
+  for (int l : {closed, closed + 1, closed + 2, 79}) EXPECT_FALSE(map->levels[l]->unlocked()) << l;
   EXPECT_EQ(map->_textStar->text, "8/240");
-  EXPECT_FALSE(map->levels[3]->txtLevel->gameObject()->activeSelf()) << "a closed level shows no number";
-  EXPECT_TRUE(map->levels[3]->lockIcon->activeSelf());
+  EXPECT_FALSE(map->levels[closed]->txtLevel->gameObject()->activeSelf()) << "a closed level shows no number";
+  EXPECT_TRUE(map->levels[closed]->lockIcon->activeSelf());
   EXPECT_EQ(map->levels[1]->txtLevel->text, "2");
   EXPECT_EQ(map->levels[0]->stars[2]->sprite, map->levels[0]->goldStar);
   EXPECT_NE(map->levels[2]->stars[0]->sprite, map->levels[2]->goldStar) << "no stars won, no gold star";
 
-  map->levels[3]->Select();  // a closed level, e.g. one without a scene, ignores taps
+  map->levels[closed]->Select();  // a closed level, e.g. one without a scene, ignores taps
   Frames(1);
   EXPECT_FALSE(PanelManager::Instance()->IsPanelActive("LevelSelectorInfoPanel"));
   EXPECT_EQ(data->GetCurrentLevel(), 0);

@@ -55,6 +55,7 @@ class MenuTest : public UiTest {
     Tavro::Deserializer::Deserialize(Tavro::SerializableSet::Load("Sheets/DesignSheets"));
     Tavro::MenuManager::openLevelSelectPanel = false;
     Tavro::AdService::SetCurrent(nullptr);
+    Tavro::GameProgress::ForgetLoaded();  // each test reads its own fresh store
     data = Tavro::GameDataHandler::Instance();
     data->SelectLevel(0);  // the current level outlives a World
     Frames(3);             // the handler loads the skin collection and gift record

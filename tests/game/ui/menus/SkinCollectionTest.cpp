@@ -87,6 +87,8 @@ TEST_F(Skins, AStarSkinUnlocksWhenItsSlotShowsOnceTheStarsAreWon) {
   EXPECT_TRUE(data->IsSkinUnlocked(star->id));
   EXPECT_FALSE(slot->lockIcon->activeSelf());
   EXPECT_FALSE(slot->resourceButton->gameObject()->activeSelf());
+  // The progress outlives a World: leave no stars for the next test.
+  for (int level = 0; level * 3 < star->starsToUnlock; ++level) data->SetStarsAtLevel(level, 0);
 }
 
 TEST_F(Skins, CoinsUnlockAnAdsSkinOnceAndTooFewCoinsSpendNothing) {
