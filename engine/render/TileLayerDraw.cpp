@@ -109,7 +109,7 @@ void CollectTileLayer(const TileLayer& layer, DrawBuilder& b, std::uint64_t sour
       it.flipX = fh;
       it.flipY = fv;
       it.color = {1, 1, 1, layer.opacity};
-      it.sortOrder = -50;
+      it.sortOrder = layer.sortingOrder;
       it.z = z;
       it.sourceId = sourceId;
       b.Add(it);

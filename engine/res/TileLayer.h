@@ -48,6 +48,11 @@ class TileLayer : public Component {
   bool visible = true;
   /// The physics layer of its solid boxes, or -1 for a layer that only draws.
   int physicsLayer = -1;
+  /// Draw order among world renderers (as a sprite's `sortingOrder`): -50, behind every sprite the
+  /// game draws, unless the layer's int property `sortingOrder` says otherwise (water drawn over the
+  /// swimmer, say).
+  int sortingOrder = kDefaultSortingOrder;
+  static constexpr int kDefaultSortingOrder = -50;
 };
 
 /// Facts about a built map, on its root object: size, the player's start and the objects by Tiled id.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -313,6 +314,11 @@ class MapBuilder {
     tiles->opacity = FloatOf(layer, "opacity", 1, label, kMaxAssetNumber);
     tiles->visible = layer.value("visible", true);
     json props = ReadProperties(layer, label);
+    if (auto it = props.find("sortingOrder"); it != props.end()) {
+      if (!it->is_number_integer() || std::abs(it->get<long long>()) > 32767)
+        Fail(label, "sortingOrder", "expected an int property -32767..32767, got " + it->dump());
+      tiles->sortingOrder = it->get<int>();
+    }
     if (auto it = props.find("physicsLayer"); it != props.end()) {
       if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 31)
         Fail(label, "physicsLayer", "expected an int property 0..31, got " + it->dump());

@@ -31,6 +31,7 @@
 #include "game/world/ParallaxLayer.h"
 #include "game/world/Pickups.h"
 #include "game/world/ReviveMilestone.h"
+#include "game/world/Room.h"
 #include "game/world/Springy.h"
 #include "game/world/TranportPipe.h"
 #include "game/world/Trap.h"
@@ -202,6 +203,7 @@ void RegisterGoal() {
       .Field("minPoint", &Flag::minPoint)
       .Field("_pointText", &Flag::_pointText)
       .Field("speed", &Flag::speed);
+  ComponentRegistry::Register<Room>("Room").Field("size", &Room::size).Field("backdrop", &Room::backdrop);
   ComponentRegistry::Register<Castle>("Castle").Field("animator", &Castle::animator).Field("effect", &Castle::effect);
 }
 

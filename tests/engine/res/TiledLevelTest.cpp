@@ -172,6 +172,43 @@ TEST_F(TiledLevelTest, BadMapsNameTheFileTheObjectIdAndTheField) {
   }
 }
 
+// A tile layer draws behind the sprites unless its int property `sortingOrder` says otherwise; a
+// property that is not a whole number in range is refused with the layer's name.
+TEST_F(TiledLevelTest, ATileLayersSortingOrderComesFromItsProperty) {
+  struct Case {
+    const char* property;  // the layer's properties, or empty
+    int order;             // the sorting order read, or 0 when the map is refused
+  };
+  const Case cases[] = {
+      {"", TileLayer::kDefaultSortingOrder},
+      {R"({"name": "sortingOrder", "type": "int", "value": 20})", 20},
+      {R"({"name": "sortingOrder", "type": "int", "value": -32767})", -32767},
+      {R"({"name": "sortingOrder", "type": "float", "value": 2.5})", 0},
+      {R"({"name": "sortingOrder", "type": "int", "value": 40000})", 0},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string file = _dir + "/order_" + std::to_string(n++) + ".tmj";
+    std::ofstream(file) << R"({"orientation": "orthogonal", "infinite": false, "width": 2, "height": 1,
+      "tilewidth": 32, "tileheight": 32, "tilesets": [],
+      "layers": [{"type": "tilelayer", "name": "Water", "width": 2, "height": 1, "data": [0, 0],
+                  "properties": [)"
+                        << c.property << "]}]}";
+    try {
+      GameObject* root = TiledLevel::BuildMap(file);
+      ASSERT_NE(c.order, 0) << c.property << ": accepted";
+      auto* layer = Child(root, "Water")->GetComponent<TileLayer>();
+      ASSERT_NE(layer, nullptr);
+      EXPECT_EQ(layer->sortingOrder, c.order) << c.property;
+    } catch (const AssetError& e) {
+      EXPECT_EQ(c.order, 0) << c.property << ": refused: " << e.what();
+      EXPECT_EQ(e.object(), "tile layer 'Water'");
+      EXPECT_NE(std::string(e.what()).find("field 'sortingOrder': expected an int property"), std::string::npos)
+          << e.what();
+    }
+  }
+}
+
 TEST_F(TiledLevelTest, ATileLayerOfTheWrongLengthAndAMapWithoutLayersAreReported) {
   const std::string dir = _dir;
   // 1. A tile layer whose data is short: the error names the tile layer, not an object.

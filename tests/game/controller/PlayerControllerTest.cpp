@@ -293,7 +293,7 @@ TEST(PlayerController, ADownPipeShowsGoDownAndCarriesThePlayerToItsExit) {
   const eng::Vec3 exit = w.Find("pipeExit")->transform()->Find("Outside")->position();
   w.FramesUntil([&] { return w.land->enabled(); }, 400);
   EXPECT_NEAR(w.player->transform()->position().x, exit.x, 1e-3f);
-  EXPECT_NEAR(w.player->transform()->position().y, exit.y, 1e-3f);
+  EXPECT_NEAR(Feet(w.player), exit.y, 1e-3f) << "the exit point is where the feet come out";
   EXPECT_FALSE(goDown->gameObject()->activeSelf()) << "hidden once the entrance is left";
 }
 

@@ -159,7 +159,8 @@ TEST_F(PlatformsTest, PipeTripTakesAboutThreeSecondsShrinksThePlayerAndIgnoresAS
   EXPECT_NEAR(frames / 60.0, 1.45, 0.06);
   EXPECT_FALSE(pipe->IsTransporting());
   EXPECT_NEAR(player->transform()->position().x, 20.0f, 1e-3f);
-  EXPECT_NEAR(player->transform()->position().y, exit->outside->position().y, 0.02f);
+  // The exit point is where the feet come out: the origin stands the form's foot depth above it.
+  EXPECT_NEAR(player->transform()->position().y, exit->outside->position().y + player->FootDepth(), 0.02f);
   EXPECT_NEAR(player->transform()->localScale().x, 1.0f, 1e-3f);
 }
 

@@ -1,0 +1,150 @@
+// What the shipped levels draw, read from the frame's draw list: the swimmer behind the water, the
+// background reaching the foot of the view, and Level1's coin room keeping the view to itself.
+#include <algorithm>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/render/Camera.h"
+#include "engine/render/CameraRig.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/res/TileLayer.h"
+#include "engine/res/TiledLevel.h"
+#include "game/controller/PlayerController.h"
+#include "game/world/Room.h"
+#include "tests/game/controller/PlayerWorld.h"
+#include "tests/game/world/LevelTestSupport.h"
+
+namespace Testing {
+using namespace Tavro;
+namespace {
+
+class LevelDrawing : public LevelTest {
+ protected:
+  void SetUp() override {
+    LevelTest::SetUp();
+    ASSERT_GT(eng::SpriteAtlases::LoadDefault(), 0) << "build the assets_art target first";
+    render = world->GetOrAddSystem<eng::RenderSystem>();
+  }
+  void TearDown() override {
+    eng::SpriteAtlases::Clear();
+    LevelTest::TearDown();
+  }
+  void Load(int level) {
+    ASSERT_NE(eng::TiledLevel::BuildMap(TAVRO_SOURCE_DIR "/assets/levels/Level" + std::to_string(level) + ".tmj"),
+              nullptr);
+    player = eng::FindObjectOfType<PlayerController>();
+    ASSERT_NE(player, nullptr);
+    Frames(2);
+  }
+  const eng::DrawList& Draw() {
+    render->Build();
+    return render->drawList();
+  }
+  /// Instance ids of every sprite under the object.
+  static std::unordered_set<std::uint64_t> SpriteIds(eng::GameObject* go) {
+    std::unordered_set<std::uint64_t> ids;
+    for (auto* s : go->GetComponentsInChildren<eng::SpriteRenderer>()) ids.insert(s->GetInstanceID());
+    return ids;
+  }
+  static eng::TileLayer* LayerNamed(const std::string& name) {
+    for (eng::TileLayer* layer : eng::FindObjectsOfType<eng::TileLayer>())
+      if (layer->layerName == name) return layer;
+    return nullptr;
+  }
+
+  eng::RenderSystem* render = nullptr;
+  PlayerController* player = nullptr;
+};
+
+TEST_F(LevelDrawing, ASwimmerInLevel2sHallIsDrawnBehindTheWater) {
+  Load(2);
+  eng::TileLayer* water = LayerNamed("Water");
+  ASSERT_NE(water, nullptr) << "Level2 draws its water in a layer of its own";
+  PlaceFeet(player, 70.0f, 2.0f);
+  Seconds(1);
+  ASSERT_TRUE(player->IsUnderWater());
+  const eng::DrawList& list = Draw();
+  const auto mine = SpriteIds(player->gameObject());
+  std::size_t lastPlayer = 0, firstWater = list.items.size(), playerItems = 0;
+  for (std::size_t i = 0; i < list.items.size(); ++i) {
+    if (mine.count(list.items[i].sourceId)) {
+      lastPlayer = i;
+      ++playerItems;
+    }
+    if (list.items[i].sourceId == water->GetInstanceID()) firstWater = std::min(firstWater, i);
+  }
+  ASSERT_GT(playerItems, 0u);
+  ASSERT_LT(firstWater, list.items.size()) << "no water drawn around the swimmer";
+  EXPECT_LT(lastPlayer, firstWater) << "the player is drawn over the water's tint";
+}
+
+// A view that reaches below the level (the camera let down 3 units) still has the background's
+// colour along the whole foot of the screen.
+class LevelBackground : public LevelDrawing, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LevelBackground, FillsTheFootOfTheView) {
+  Load(GetParam());
+  Seconds(0.5);
+  eng::Camera* camera = eng::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  eng::Vec3 c = camera->transform()->position();
+  for (auto* rig : eng::FindObjectsOfType<eng::CameraRig>()) rig->SetEnabled(false);
+  camera->transform()->SetPosition({c.x, camera->orthographicSize - 3.0f, c.z});
+  const eng::DrawList& list = Draw();
+  bool filled = false;
+  for (const eng::DrawItem& it : list.items)
+    if (it.kind == eng::DrawKind::Solid && it.sortLayer == 0 && it.color.a >= 0.99f && it.position.x <= 0.0f &&
+        it.position.x + it.size.x >= list.designWidth && it.position.y + it.size.y >= list.designHeight)
+      filled = true;
+  EXPECT_TRUE(filled) << "Level" << GetParam() << ": nothing fills the foot of the view below the background";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelBackground, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int>& p) { return "Level" + std::to_string(p.param); });
+
+// 1. at the castle the view stops short of the room past it;
+// 2. in the room the view stays inside it, over the room's own backdrop;
+// 3. back outside, the level's bounds hold again.
+TEST_F(LevelDrawing, Level1sCoinRoomIsSeenOnlyFromInside) {
+  Load(1);
+  Room* room = eng::FindObjectOfType<Room>();
+  ASSERT_NE(room, nullptr);
+  const eng::Rect area = room->Area();
+  eng::Camera* camera = eng::Camera::main();
+  PlaceFeet(player, 175.0f, 2.0f);
+  Seconds(1.5);
+  EXPECT_LE(camera->ViewRect().x + camera->ViewRect().width, area.x + 1e-3f) << "the room shows past the castle";
+  EXPECT_FALSE(room->HoldsView());
+
+  PlaceFeet(player, 190.0f, 2.0f);
+  Seconds(1.5);
+  ASSERT_TRUE(room->HoldsView());
+  const eng::Rect view = camera->ViewRect();
+  EXPECT_GE(view.x, area.x - 1e-3f);
+  EXPECT_LE(view.x + view.width, area.x + area.width + 1e-3f);
+  EXPECT_GE(view.y, area.y - 1e-3f);
+  EXPECT_LE(view.y + view.height, area.y + area.height + 1e-3f);
+  // The room's backdrop covers the view: no sprite of the level's background is drawn in front of it.
+  const eng::DrawList& list = Draw();
+  const auto backdrop = SpriteIds(room->backdrop->gameObject());
+  std::size_t firstBackdrop = list.items.size();
+  for (std::size_t i = 0; i < list.items.size(); ++i)
+    if (backdrop.count(list.items[i].sourceId)) firstBackdrop = std::min(firstBackdrop, i);
+  ASSERT_LT(firstBackdrop, list.items.size()) << "the room's backdrop is not drawn";
+  eng::GameObject* outdoor = eng::GameObject::Find("Background");
+  ASSERT_NE(outdoor, nullptr);
+  const auto sky = SpriteIds(outdoor);
+  for (std::size_t i = firstBackdrop; i < list.items.size(); ++i)
+    EXPECT_EQ(sky.count(list.items[i].sourceId), 0u) << "the outdoor background is drawn over the room's";
+
+  PlaceFeet(player, 150.0f, 2.0f);
+  Seconds(1.5);
+  EXPECT_FALSE(room->HoldsView());
+  EXPECT_LE(camera->ViewRect().x + camera->ViewRect().width, area.x + 1e-3f);
+}
+
+}  // namespace
+}  // namespace Testing
