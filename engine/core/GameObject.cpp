@@ -17,7 +17,10 @@ GameObject::GameObject(std::string n, Scene* scene) : name(std::move(n)), _scene
   _components.push_back(std::move(t));
 }
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+  // The components go first, last added first, so that none outlives the transform it may read.
+  while (_components.size() > 1) _components.pop_back();
+}
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
   return World::Current().CreateObject(std::move(name), parent);

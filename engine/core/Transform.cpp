@@ -41,6 +41,21 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   return {p.x * inv(_localScale.x), p.y * inv(_localScale.y), p.z * inv(_localScale.z)};
 }
 
+void Transform::SetWatcher(TransformWatcher* watcher) {
+  _watcher = watcher;
+  if (watcher) MarkWatchedBelow();
+}
+
+void Transform::MarkWatchedBelow() {
+  for (Transform* t = this; t && !t->_watchedBelow; t = t->_parent) t->_watchedBelow = true;
+}
+
+void Transform::NotifyWatchers() {
+  if (_watcher) _watcher->OnTransformChanged(this);
+  for (Transform* child : _children)
+    if (child->_watchedBelow) child->NotifyWatchers();
+}
+
 void Transform::DetachFromParent() {
   if (_parent) {
     auto& siblings = _parent->_children;
@@ -64,6 +79,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent) {
     parent->_children.push_back(this);
     gameObject()->_scene = parent->gameObject()->scene();
+    if (_watchedBelow) parent->MarkWatchedBelow();
   } else if (Scene* scene = gameObject()->scene()) {
     scene->_roots.push_back(gameObject());
   }

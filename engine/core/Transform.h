@@ -11,6 +11,19 @@
 namespace eng {
 
 class GameObject;
+class Transform;
+
+/// Something that keeps state derived from where transforms are (the physics keeps its bodies and
+/// colliders this way): told after a transform it watches, or one of that transform's parents,
+/// changed its local values or its place in the tree. Main thread only; the callback must not change
+/// any transform. A watcher must outlive the transforms it watches or stop watching them first.
+class TransformWatcher {
+ public:
+  virtual void OnTransformChanged(Transform* transform) = 0;
+
+ protected:
+  ~TransformWatcher() = default;
+};
 
 /// A 3D transform node. Position, rotation (quaternion) and scale are local to the parent; world values
 /// compose through the parent chain. Facing in this game is the sign of a facing object's local scale z.
@@ -80,15 +93,23 @@ class Transform final : public Component {
   /// module can skip a scan of its transforms when nothing moved since it last looked.
   static std::uint64_t GlobalChangeCount() { return s_globalChanges; }
 
+  /// Sets the one watcher of this transform (nullptr: none). It is told of every change of this
+  /// transform and of its parents, so it never needs to poll the transforms it watches.
+  void SetWatcher(TransformWatcher* watcher);
+  TransformWatcher* watcher() const { return _watcher; }
+
  private:
   friend class GameObject;
   friend class World;
   void Touch() {
     ++_version;
     ++s_globalChanges;
+    if (_watchedBelow) NotifyWatchers();
   }
   inline static std::uint64_t s_globalChanges = 0;
   void DetachFromParent();
+  void NotifyWatchers();
+  void MarkWatchedBelow();
 
   Transform* _parent = nullptr;
   std::vector<Transform*> _children;
@@ -96,6 +117,9 @@ class Transform final : public Component {
   Quat _localRotation{};
   Vec3 _localScale{1, 1, 1};
   std::uint32_t _version = 0;
+  TransformWatcher* _watcher = nullptr;
+  // This transform or one below it may have a watcher (never cleared: a stale mark costs a short walk).
+  bool _watchedBelow = false;
 };
 
 }  // namespace eng

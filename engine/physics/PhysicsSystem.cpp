@@ -51,12 +51,14 @@ PhysicsSystem::~PhysicsSystem() {
   // The World destroys objects before systems, so these lists are normally empty; if not, cut the
   // components loose so that they never reach back into a freed system or Box2D world.
   for (Collider2D* c : _colliders) {
+    if (c->transform()->watcher() == this) c->transform()->SetWatcher(nullptr);
     c->_system = nullptr;
     c->_fixture = nullptr;
     c->_ownBody = nullptr;
     c->_attached = nullptr;
   }
   for (Rigidbody2D* rb : _bodies) {
+    if (rb->transform()->watcher() == this) rb->transform()->SetWatcher(nullptr);
     rb->_system = nullptr;
     rb->_body = nullptr;
     rb->_colliders.clear();
@@ -124,6 +126,7 @@ void PhysicsSystem::Register(Collider2D* c) {
   _sync.push_back(entry);
   c->_layer = c->gameObject()->layer();
   _sync.back().parent = c->transform()->parent();
+  Watch(c->transform());
   Attach(c, FindBodyFor(c));
 }
 
@@ -146,6 +149,7 @@ void PhysicsSystem::Unregister(Collider2D* c, bool deliver) {
   _sync[i] = _sync.back();
   _sync.pop_back();
   c->_system = nullptr;
+  Unwatch(c->transform());
   if (deliver) DrainIfIdle();
 }
 
@@ -172,7 +176,9 @@ void PhysicsSystem::Register(Rigidbody2D* rb) {
   rb->_syncedY = def.position.y;
   rb->_syncedAngle = def.angle;
   rb->_index = _bodies.size();
+  rb->_moved = false;
   _bodies.push_back(rb);
+  Watch(t);
   ApplyMass(rb);
   // Colliders below this body (and ones that were attached higher up) move over at the next sync.
   _attachDirty = true;
@@ -201,6 +207,7 @@ void PhysicsSystem::Unregister(Rigidbody2D* rb, bool deliver) {
   _bodies[i]->_index = i;
   _bodies.pop_back();
   rb->_system = nullptr;
+  Unwatch(rb->transform());
   _attachDirty = true;
   if (deliver) DrainIfIdle();
 }
@@ -263,12 +270,64 @@ void PhysicsSystem::MarkShapeDirty(Collider2D* c) {
   if (c->_system == this) _sync[c->_index].dirty = true;
 }
 
+void PhysicsSystem::Watch(Transform* t) { t->SetWatcher(this); }
+
+void PhysicsSystem::Unwatch(Transform* t) {
+  if (t->watcher() != this) return;
+  for (const auto& comp : t->gameObject()->components()) {
+    if (!comp) continue;
+    if (const auto* c = detail::KindCast<Collider2D>(comp.get()); c && c->_system == this) return;
+    if (const auto* rb = detail::KindCast<Rigidbody2D>(comp.get()); rb && rb->_system == this) return;
+  }
+  t->SetWatcher(nullptr);
+}
+
+void PhysicsSystem::OnTransformChanged(Transform* t) {
+  if (_queryDirty) return;  // every collider is looked at by the next sync anyway
+  for (const auto& comp : t->gameObject()->components()) {
+    Component* component = comp.get();
+    if (auto* c = detail::KindCast<Collider2D>(component); c && c->_system == this) {
+      SyncEntry& e = _sync[c->_index];
+      if (!e.moved) {
+        e.moved = true;
+        _movedColliders.push_back(c->_index);
+      }
+    } else if (auto* rb = detail::KindCast<Rigidbody2D>(component); rb && rb->_system == this && !rb->_moved) {
+      rb->_moved = true;
+      _movedBodies.push_back(rb->_index);
+    }
+  }
+}
+
+void PhysicsSystem::ClearMoved() {
+  for (Rigidbody2D* rb : _bodies) rb->_moved = false;
+  for (SyncEntry& e : _sync) e.moved = false;
+  _movedBodies.clear();
+  _movedColliders.clear();
+}
+
 void PhysicsSystem::Sync(bool layers) {
-  if (!layers && !_queryDirty && !_attachDirty && _syncedAtChange == Transform::GlobalChangeCount()) return;
+  if (!layers && !_queryDirty && !_attachDirty) {
+    // Only what moved, in the order of a full pass (bodies, then colliders, each in list order), so
+    // Box2D is given the same calls as by a pass over everything.
+    std::sort(_movedBodies.begin(), _movedBodies.end());
+    std::sort(_movedColliders.begin(), _movedColliders.end());
+    for (std::size_t i : _movedBodies) {
+      _bodies[i]->_moved = false;
+      SyncBody(_bodies[i]);
+    }
+    for (std::size_t i : _movedColliders) {
+      _sync[i].moved = false;
+      SyncCollider(_sync[i], false);
+    }
+    _movedBodies.clear();
+    _movedColliders.clear();
+    return;
+  }
   if (_attachDirty) ResolveAttachments();
   for (Rigidbody2D* rb : _bodies) SyncBody(rb);
   for (SyncEntry& e : _sync) SyncCollider(e, layers);
-  _syncedAtChange = Transform::GlobalChangeCount();
+  ClearMoved();
   _queryDirty = false;
 }
 

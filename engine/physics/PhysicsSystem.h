@@ -36,7 +36,7 @@ class Rigidbody2D;
 /// collider sits on a child). They may create, destroy, deactivate and move anything: events are
 /// buffered and delivered after Box2D returns; an event whose collider has been freed is dropped.
 /// Disabling a collider or its body ends its overlaps at once with exit callbacks. Main thread only.
-class PhysicsSystem final : public EngineSystem {
+class PhysicsSystem final : public EngineSystem, private TransformWatcher {
  public:
   PhysicsSystem();
   ~PhysicsSystem() override;
@@ -127,6 +127,13 @@ class PhysicsSystem final : public EngineSystem {
   void ResolveAttachments();
   Rigidbody2D* FindBodyFor(const Collider2D* collider) const;
   void SyncBody(Rigidbody2D* body);
+  /// A watched transform or one of its parents changed: its bodies and colliders sync at the next
+  /// query (queries do not scan every collider).
+  void OnTransformChanged(Transform* transform) override;
+  void Watch(Transform* transform);
+  /// Stops watching the transform when no body or collider of this system is left on it.
+  void Unwatch(Transform* transform);
+  void ClearMoved();
   struct SyncEntry;
   /// Queries sync without `layers`: they read layers live, and only contacts need the cached copy.
   void Sync(bool layers);
@@ -164,12 +171,14 @@ class PhysicsSystem final : public EngineSystem {
     std::uint32_t state = 0;            // object state version at the last sync
     bool followsBody = false;           // on its body's own transform: moves are the body's business
     bool dirty = true;                  // shape, offset or trigger flag changed
+    bool moved = false;                 // listed in _movedColliders
   };
   std::vector<Collider2D*> _colliders;  // registration order, same index as _sync
   std::vector<SyncEntry> _sync;
-  // Queries skip the transform scan when no transform changed and nothing was registered, attached or
-  // reshaped since the last sync.
-  std::uint64_t _syncedAtChange = ~0ull;
+  // Queries sync only what moved since the last sync (indices into _sync and _bodies, listed by the
+  // transform watch), unless something was registered, attached or reshaped: then they scan them all.
+  std::vector<std::size_t> _movedColliders;
+  std::vector<std::size_t> _movedBodies;
   bool _queryDirty = true;
   std::vector<Rigidbody2D*> _bodies;  // registration order
   std::array<std::uint32_t, 32> _collisionMask{};

@@ -109,6 +109,7 @@ class Rigidbody2D final : public Component {
   Vec2 _moveTarget{};
   float _keptVx = 0, _keptVy = 0;  // velocity to restore after a MovePosition step
   std::size_t _index = 0;
+  bool _moved = false;  // listed in the system's moved bodies
 };
 
 }  // namespace eng

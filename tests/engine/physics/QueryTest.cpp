@@ -88,6 +88,36 @@ TEST_F(PhysicsTest, MovesAndResizesAreSeenByTheNextQueryWithoutAStep) {
   EXPECT_EQ(Raycast({0, 0}, {1, 0}, 100, 1 << 6).collider, child);
 }
 
+TEST_F(PhysicsTest, QueriesFollowMovesOfAnyParentAcrossReparentingAndReEnabling) {
+  auto* root = eng::GameObject::Create("root");
+  auto* mid = eng::GameObject::Create("mid", root->transform());
+  auto* box = Box("box", {30, 0}, {1, 1}, 3, false, mid->transform());
+  auto* other = eng::GameObject::Create("other");  // made after the box: nothing below it is watched yet
+  auto ray = [&] { return Raycast({0, 0}, {1, 0}, 100, 1 << 3).distance; };
+  ASSERT_NEAR(ray(), 29.5f, 1e-4f);
+
+  root->transform()->SetPosition({-10, 0, 0});  // two levels up
+  EXPECT_NEAR(ray(), 19.5f, 1e-4f);
+  mid->transform()->SetLocalScale({2, 1, 1});  // the box doubles in width and in its offset: x = 50
+  EXPECT_NEAR(ray(), 49.0f, 1e-4f);
+
+  box->transform()->SetParent(other->transform(), false);  // local x 30 under other at 0
+  EXPECT_NEAR(ray(), 29.5f, 1e-4f);
+  other->transform()->SetPosition({-20, 0, 0});
+  EXPECT_NEAR(ray(), 9.5f, 1e-4f);
+  root->transform()->SetPosition({50, 0, 0});  // its old parents no longer move it
+  EXPECT_NEAR(ray(), 9.5f, 1e-4f);
+
+  // Off and on again: still followed, and a move while off is seen once it is back.
+  box->SetEnabled(false);
+  EXPECT_FALSE(Raycast({0, 0}, {1, 0}, 100, 1 << 3));
+  other->transform()->SetPosition({-30, 0, 0});  // the box around the ray's origin
+  box->SetEnabled(true);
+  EXPECT_EQ(Raycast({0, 0}, {1, 0}, 100, 1 << 3).collider, box);
+  other->transform()->SetPosition({-25, 0, 0});
+  EXPECT_NEAR(ray(), 4.5f, 1e-4f);
+}
+
 TEST_F(PhysicsTest, ShapesFollowScaleRotationAndMirroring) {
   auto* box = Box("box", {0, 0}, {1, 1});
   box->SetOffset({1, 0});
