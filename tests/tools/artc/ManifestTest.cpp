@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 using namespace artc;
 
@@ -71,6 +73,28 @@ TEST(ManifestGrid, CutsCellsOnThePitchAndInheritsSettings) {
   EXPECT_DOUBLE_EQ(m.frames[2].pivotY, 0.5);
   ASSERT_EQ(m.variants.size(), 1u) << "no variants: one atlas named after the manifest";
   EXPECT_EQ(m.variants[0].atlas, "a");
+}
+
+TEST(ManifestGrid, AGridInTheFrameListKeepsItsPlaceInTheTileOrder) {
+  // A tile set appends a ground set after its single frames: every earlier tile keeps its index.
+  TempDir dir;
+  const std::string path = dir.Write("m.atlas.json", R"({
+        "atlas": "a", "sources": { "s": "s.svg" }, "layout": "grid",
+        "grids": [ { "cell": [8, 8], "byId": true, "rows": [["g0", "g1"]] } ],
+        "frames": [ { "name": "single", "box": [0, 16, 8, 8] },
+                    { "grid": { "prefix": "new_", "idPrefix": "n_", "origin": [0, 32], "cell": [8, 8], "gap": [2, 2], "byId": true,
+                                "rows": [["a", "b"], [null, "c"]] } },
+                    { "name": "last", "box": [0, 64, 8, 8] } ] })");
+  const Manifest m = LoadManifest(path);
+  std::vector<std::string> names;
+  for (const FrameSpec& f : m.frames) names.push_back(f.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"g0", "g1", "single", "new_a", "new_b", "new_c", "last"}));
+  EXPECT_EQ(m.frames[5].layer, "n_c");
+  EXPECT_EQ(m.frames[5].box, (std::array<double, 4>{10, 42, 8, 8}));
+
+  const std::string bad = dir.Write("b.atlas.json", R"({ "atlas": "a", "sources": { "s": "s.svg" },
+        "frames": [ { "grid": { "cell": [8, 8], "rows": [["a"]] }, "name": "x" } ] })");
+  EXPECT_NE(ErrorOf(bad).find("frames[0]: unknown key \"name\""), std::string::npos) << ErrorOf(bad);
 }
 
 TEST(Palette, RecoloursEveryRoleAtOnceAndLeavesOtherHexAlone) {

@@ -120,10 +120,19 @@ FrameSpec NewFrame(const FrameDefaults& d) {
   return f;
 }
 
+void ReadGrid(const JsonNode& g, const FrameDefaults& top, Manifest& m);
+
+// A "frames" entry is one frame, or {"grid": GRID}: a grid cut at that place in the frame order (a
+// tile set appends a new ground set after its single frames without renumbering them).
 void ReadFrames(const JsonNode& list, const FrameDefaults& defaults, Manifest& m) {
   list.ExpectArray();
   for (std::size_t i = 0; i < list.Size(); ++i) {
     const JsonNode n = list.At(i);
+    if (n.Value().is_object() && n.Has("grid")) {
+      n.ExpectObject({"grid"});
+      ReadGrid(n.Child("grid"), defaults, m);
+      continue;
+    }
     n.ExpectObject({"name", "source", "box", "pivot", "layer", "trim", "extrude", "slice", "palette", "outline"});
     FrameSpec f = NewFrame(defaults);
     f.where = n.Where();
@@ -139,44 +148,45 @@ void ReadFrames(const JsonNode& list, const FrameDefaults& defaults, Manifest& m
 
 // A grid cuts equal cells from a sheet: row r, column c is the box
 // (origin + (c * (cell + gap)), origin + (r * (cell + gap)), cell). A null name skips a cell.
-void ReadGrids(const JsonNode& list, const FrameDefaults& top, Manifest& m) {
-  list.ExpectArray();
-  for (std::size_t i = 0; i < list.Size(); ++i) {
-    const JsonNode g = list.At(i);
-    g.ExpectObject({"source", "origin", "cell", "gap", "pivot", "trim", "extrude", "slice", "byId", "palette", "prefix",
-                    "idPrefix", "outline", "rows"});
-    const std::string prefix = g.String("prefix", "");
-    const std::string idPrefix = g.String("idPrefix", "");
-    const FrameDefaults d = ReadDefaults(g, top);
-    const auto origin = g.Has("origin") ? ParsePair(g.Child("origin"), "x, y") : std::array<double, 2>{0, 0};
-    const auto cell = ParsePair(g.Child("cell"), "cell width, height");
-    const auto gap = g.Has("gap") ? ParsePair(g.Child("gap"), "gap x, y") : std::array<double, 2>{0, 0};
-    if (cell[0] <= 0 || cell[1] <= 0) {
-      g.Child("cell").Fail("cell width and height must be positive");
-    }
-    const bool byId = g.Bool("byId", false);
-    const JsonNode rows = g.Child("rows");
-    rows.ExpectArray();
-    for (std::size_t r = 0; r < rows.Size(); ++r) {
-      const JsonNode row = rows.At(r);
-      row.ExpectArray();
-      for (std::size_t c = 0; c < row.Size(); ++c) {
-        const JsonNode cellNode = row.At(c);
-        if (cellNode.Value().is_null()) {
-          continue;
-        }
-        FrameSpec f = NewFrame(d);
-        f.where = cellNode.Where();
-        f.name = prefix + cellNode.AsString();
-        const std::string id = idPrefix + cellNode.AsString();
-        f.box = {origin[0] + static_cast<double>(c) * (cell[0] + gap[0]),
-                 origin[1] + static_cast<double>(r) * (cell[1] + gap[1]), cell[0], cell[1]};
-        if (g.Has("slice")) f.slice = ParseQuad(g.Child("slice"), "9-slice borders left, top, right, bottom");
-        if (byId) f.layer = id;
-        m.frames.push_back(std::move(f));
+void ReadGrid(const JsonNode& g, const FrameDefaults& top, Manifest& m) {
+  g.ExpectObject({"source", "origin", "cell", "gap", "pivot", "trim", "extrude", "slice", "byId", "palette", "prefix",
+                  "idPrefix", "outline", "rows"});
+  const std::string prefix = g.String("prefix", "");
+  const std::string idPrefix = g.String("idPrefix", "");
+  const FrameDefaults d = ReadDefaults(g, top);
+  const auto origin = g.Has("origin") ? ParsePair(g.Child("origin"), "x, y") : std::array<double, 2>{0, 0};
+  const auto cell = ParsePair(g.Child("cell"), "cell width, height");
+  const auto gap = g.Has("gap") ? ParsePair(g.Child("gap"), "gap x, y") : std::array<double, 2>{0, 0};
+  if (cell[0] <= 0 || cell[1] <= 0) {
+    g.Child("cell").Fail("cell width and height must be positive");
+  }
+  const bool byId = g.Bool("byId", false);
+  const JsonNode rows = g.Child("rows");
+  rows.ExpectArray();
+  for (std::size_t r = 0; r < rows.Size(); ++r) {
+    const JsonNode row = rows.At(r);
+    row.ExpectArray();
+    for (std::size_t c = 0; c < row.Size(); ++c) {
+      const JsonNode cellNode = row.At(c);
+      if (cellNode.Value().is_null()) {
+        continue;
       }
+      FrameSpec f = NewFrame(d);
+      f.where = cellNode.Where();
+      f.name = prefix + cellNode.AsString();
+      const std::string id = idPrefix + cellNode.AsString();
+      f.box = {origin[0] + static_cast<double>(c) * (cell[0] + gap[0]),
+               origin[1] + static_cast<double>(r) * (cell[1] + gap[1]), cell[0], cell[1]};
+      if (g.Has("slice")) f.slice = ParseQuad(g.Child("slice"), "9-slice borders left, top, right, bottom");
+      if (byId) f.layer = id;
+      m.frames.push_back(std::move(f));
     }
   }
+}
+
+void ReadGrids(const JsonNode& list, const FrameDefaults& top, Manifest& m) {
+  list.ExpectArray();
+  for (std::size_t i = 0; i < list.Size(); ++i) ReadGrid(list.At(i), top, m);
 }
 
 void ReadClips(const JsonNode& list, Manifest& m) {
