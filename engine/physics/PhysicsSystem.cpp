@@ -283,7 +283,8 @@ void PhysicsSystem::Unwatch(Transform* t) {
 }
 
 void PhysicsSystem::OnTransformChanged(Transform* t) {
-  if (_queryDirty) return;  // every collider is looked at by the next sync anyway
+  // Every collider is looked at by the next sync anyway; a body being written back is in step already.
+  if (_queryDirty || t == _writingBack) return;
   for (const auto& comp : t->gameObject()->components()) {
     Component* component = comp.get();
     if (auto* c = detail::KindCast<Collider2D>(component); c && c->_system == this) {
@@ -519,12 +520,14 @@ void PhysicsSystem::WriteBack() {
     if (p.x == rb->_syncedX && p.y == rb->_syncedY && angle == rb->_syncedAngle) continue;
     Transform* t = rb->transform();
     const float z = t->position().z;
+    _writingBack = t;
     t->SetPosition({p.x, p.y, z});
     if (angle != rb->_syncedAngle) {
       // Turn about the view axis by what the body turned, keeping any tilt or flip of the transform.
       const float delta = (angle - rb->_syncedAngle) * Mathf::kRad2Deg;
       t->SetRotation((Quat::AngleAxis(delta, Vec3::Forward()) * t->rotation()).Normalized());
     }
+    _writingBack = nullptr;
     rb->_syncedVersion = ChainVersion(t);
     rb->_syncedX = p.x;
     rb->_syncedY = p.y;

@@ -179,6 +179,7 @@ class PhysicsSystem final : public EngineSystem, private TransformWatcher {
   // transform watch), unless something was registered, attached or reshaped: then they scan them all.
   std::vector<std::size_t> _movedColliders;
   std::vector<std::size_t> _movedBodies;
+  const Transform* _writingBack = nullptr;  // the body's transform the write-back is moving
   bool _queryDirty = true;
   std::vector<Rigidbody2D*> _bodies;  // registration order
   std::array<std::uint32_t, 32> _collisionMask{};
