@@ -2,6 +2,7 @@
 // size limit and a nesting limit. Depends on nlohmann-json and the standard library.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <stdexcept>
@@ -68,6 +69,16 @@ std::optional<std::string> ReadBoundedText(const std::string& path, const JsonLi
 template <class BasicJson = nlohmann::json>
 BasicJson ParseBoundedJson(std::string_view text, const JsonLimits& limits = {}) {
   CheckJsonLimits(text, limits);
+  // The parser takes a NUL byte for the end of the text, so "{}\0<anything>" would read as "{}" and
+  // the bytes after it would go on unchecked. JSON holds no raw NUL anywhere: such a text is not JSON.
+  if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    const std::size_t lineStart = text.rfind('\n', nul);
+    nlohmann::detail::position_t at;
+    at.chars_read_total = nul + 1;
+    at.chars_read_current_line = lineStart == std::string_view::npos ? nul + 1 : nul - lineStart;
+    at.lines_read = static_cast<std::size_t>(std::count(text.begin(), text.begin() + nul, '\n'));
+    throw BasicJson::parse_error::create(101, at, "syntax error: a NUL byte, which JSON text never holds", nullptr);
+  }
   return BasicJson::parse(text.begin(), text.end());
 }
 

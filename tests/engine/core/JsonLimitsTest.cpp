@@ -71,4 +71,21 @@ TEST(JsonLimits, RefusesLargeTextsAndReportsParseErrors) {
   EXPECT_EQ(out.dump(), R"({"b":1,"a":2})");
 }
 
+TEST(JsonLimits, ATextWithANulByteIsNotJson) {
+  // The parser alone stops at the NUL and takes what came before it; the bytes after it are not JSON.
+  for (const std::string& text : {std::string("{\"a\":1}\n\0\x80", 10), std::string("[1,\0 2]", 7)}) {
+    nlohmann::json out = "kept";
+    const std::string why = eng::TryParseBoundedJson(text, out);
+    EXPECT_NE(why.find("NUL byte"), std::string::npos) << why;
+    EXPECT_EQ(out, "kept");
+  }
+  try {
+    eng::ParseBoundedJson(std::string_view("{\n \"a\": 1\0}", 11));
+    ADD_FAILURE() << "accepted";
+  } catch (const nlohmann::json::parse_error& e) {
+    EXPECT_EQ(e.byte, 10u);
+    EXPECT_NE(std::string(e.what()).find("line 2, column 8"), std::string::npos) << e.what();
+  }
+}
+
 }  // namespace
