@@ -8,8 +8,9 @@
 #                                    empty working corpus, so a red run is repeatable
 #   scripts/fuzz.sh --list           the harness names
 #
-# Environment: FUZZ_BUILD=dir (default build/fuzz), JOBS=n (default: the cores, at most 6),
-# CMAKE_ARGS="-D..." (added to the configure step), FUZZ_SEED=n (default 1).
+# Environment: FUZZ_BUILD=dir (default build/fuzz), JOBS=n harnesses at once (default: the cores, at
+# most 6), BUILD_JOBS=n compile jobs (default JOBS), CMAKE_ARGS="-D..." (added to the configure
+# step), FUZZ_SEED=n (default 1).
 # A crash leaves its input in <build>/artifacts/NAME/; once the fault is fixed, copy the input to
 # tests/fuzz/crashes/NAME/ under a name that says what it broke: every later check replays it.
 set -euo pipefail
@@ -18,6 +19,7 @@ root=$(pwd)
 build=${FUZZ_BUILD:-$root/build/fuzz}
 cores=$(nproc)
 jobs=${JOBS:-$((cores < 6 ? cores : 6))}
+build_jobs=${BUILD_JOBS:-$jobs}
 seed=${FUZZ_SEED:-1}
 read -r -a cmake_args <<<"${CMAKE_ARGS:-}"
 
@@ -44,7 +46,7 @@ usage() {
 build_harnesses() {
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Asan -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
     -DTAVRO_FUZZ=ON -DTAVRO_BUILD_TESTS=OFF -DTAVRO_BUILD_BENCHMARKS=OFF "${cmake_args[@]}" >/dev/null
-  cmake --build "$build" -j "$jobs" --target fuzzers
+  cmake --build "$build" -j "$build_jobs" --target fuzzers
 }
 
 # The harness's fixed options: its dictionary, a time-out per input and a memory ceiling.

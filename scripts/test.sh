@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the tree (formatting, layer rules), builds everything and runs
-# every test: the release build's whole suite, then the memory-sensitive tests under ASan+UBSan and the
-# threaded ones under TSan. Ends with a summary and the time each phase took.
+# every test: the release build's whole suite, then the memory-sensitive tests and the game folders'
+# tests under ASan+UBSan, the threaded ones under TSan, and the fuzz phase (every fuzz harness replays
+# its stored crash inputs and seeds, then fuzzes for a short fixed, seeded budget: scripts/fuzz.sh).
+# Ends with a summary and the time each phase took.
 # Usage: scripts/test.sh            (BUILD_ROOT=dir to build elsewhere; JOBS=n to limit parallelism;
 #                                    CMAKE_ARGS="-D..." adds options to every build's configure step,
 #                                    e.g. -DTAVRO_UNITY_BUILD=OFF -DTAVRO_PRECOMPILED_HEADERS=OFF)
@@ -73,7 +75,7 @@ cmake --build "$build_root/release" -j "$jobs"
 run_suite release "$build_root/release" -LE '^checks$'
 phase_done release
 
-echo "== Asan build (tests labelled sanitize or asan)"
+echo "== Asan build (tests labelled sanitize or asan: the SDK, engine core, physics and UI, the game folders)"
 cmake -S . -B "$build_root/asan" -G Ninja -DCMAKE_BUILD_TYPE=Asan -DTAVRO_BUILD_BENCHMARKS=OFF "${cmake_args[@]}" >/dev/null
 cmake --build "$build_root/asan" -j "$jobs" --target asan_tests
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
@@ -85,6 +87,22 @@ cmake -S . -B "$build_root/tsan" -G Ninja -DCMAKE_BUILD_TYPE=Tsan -DTAVRO_BUILD_
 cmake --build "$build_root/tsan" -j "$jobs" --target tsan_tests
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" run_suite tsan "$build_root/tsan" -L '^sanitize$'
 phase_done tsan
+
+echo "== fuzz build (clang-14, ASan+UBSan, libFuzzer) and each harness's check"
+set +e
+FUZZ_BUILD="$build_root/fuzz" JOBS="$jobs" scripts/fuzz.sh --check 2>&1 | tee "$build_root/fuzz-check.log"
+set -e
+fuzz_passed=$(grep -cE '^fuzz [A-Za-z]+: passed' "$build_root/fuzz-check.log" || true)
+fuzz_failed=$(grep -cE '^fuzz [A-Za-z]+: (FAILED|a stored input fails)' "$build_root/fuzz-check.log" || true)
+fuzz_expected=$(scripts/fuzz.sh --list | wc -l)
+if [ $((fuzz_passed + fuzz_failed)) -ne "$fuzz_expected" ]; then
+  # The build failed, or a harness ended without a verdict line.
+  fuzz_failed=$((fuzz_expected - fuzz_passed))
+fi
+total_pass=$((total_pass + fuzz_passed))
+total_fail=$((total_fail + fuzz_failed))
+summary+=("fuzz: $fuzz_passed passed, $fuzz_failed failed")
+phase_done fuzz
 
 echo
 echo "== summary"
