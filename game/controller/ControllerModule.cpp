@@ -14,6 +14,7 @@
 #include "game/controller/Magnet.h"
 #include "game/controller/PhysicHelper.h"
 #include "game/controller/PlayerController.h"
+#include "game/controller/TouchButtonsFade.h"
 #include "game/controller/UnderWaterMovement.h"
 #include "game/ui/hud/GameMenu.h"
 #include "game/ui/hud/GodLikeUI.h"
@@ -29,6 +30,9 @@ void RegisterControllerKinds() {
                                               {"GoDown", InputType::GoDown},
                                               {"Shoot", InputType::Shoot},
                                               {"Punch", InputType::Punch}});
+  ComponentRegistry::Register<TouchButtonsFade>("TouchButtonsFade")
+      .Field("fadeTime", &TouchButtonsFade::fadeTime)
+      .Field("fadedAlpha", &TouchButtonsFade::fadedAlpha);
   ComponentRegistry::Register<InputComponent>("InputComponent")
       .Field("type", &InputComponent::type)
       .Field("holdable", &InputComponent::holdable);

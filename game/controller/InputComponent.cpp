@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "game/controller/TouchButtonsFade.h"
 
 namespace Tavro {
 
@@ -40,7 +41,11 @@ void InputComponent::Press() {
   _isHold = true;
 }
 
-void InputComponent::OnPointerDown(const eng::PointerEventData&) { Press(); }
+void InputComponent::OnPointerDown(const eng::PointerEventData&) {
+  // A finger or the mouse on a button brings the faded buttons back.
+  if (TouchButtonsFade* fade = TouchButtonsFade::Above(gameObject())) fade->Show();
+  Press();
+}
 
 void InputComponent::OnPointerUp(const eng::PointerEventData&) { _isHold = false; }
 

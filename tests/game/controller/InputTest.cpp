@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/UISystem.h"
+#include "game/controller/TouchButtonsFade.h"
 #include "tests/game/controller/PlayerWorld.h"
 
 using namespace Tavro;
@@ -100,4 +102,37 @@ TEST_F(InputTest, ReleaseAllForgetsEveryClickAndHold) {
   input->RealeaseAll();
   for (int i = 0; i < kInputTypeCount; ++i) EXPECT_FALSE(Button(static_cast<InputType>(i))->IsUse()) << i;
   EXPECT_EQ(input->GetAxis01(), 0.0f);
+}
+
+// 1. a key press fades the buttons' drawing out, and the buttons stay shown: keys keep pressing them;
+// 2. a finger on a faded button brings them back at once, and the press counts.
+TEST_F(InputTest, KeyPressesFadeTheButtonsOutAndATouchOnOneBringsThemBack) {
+  auto* fade = TouchButtonsFade::Above(Button(InputType::Jump)->gameObject());
+  ASSERT_NE(fade, nullptr) << "the touch controls carry their fade";
+  w.Frames(2);
+  EXPECT_FLOAT_EQ(fade->Alpha(), 1.0f);
+  w.Press(InputType::MoveRight);
+  w.Frames(2);
+  EXPECT_TRUE(fade->IsFaded());
+  EXPECT_GT(fade->Alpha(), 0.0f) << "a fade, not a cut";
+  w.Frames(30);
+  EXPECT_FLOAT_EQ(fade->Alpha(), fade->fadedAlpha);
+  EXPECT_TRUE(Button(InputType::MoveRight)->gameObject()->activeInHierarchy());
+  EXPECT_TRUE(Button(InputType::MoveRight)->IsHold()) << "a key still holds its faded button";
+  w.Release(InputType::MoveRight);
+  w.Frames(1);
+
+  // The jump button's centre, as a finger on the screen would touch it (through the UI's pointer
+  // handling, which the player tests' world does not have by default).
+  w.world.GetOrAddSystem<eng::UISystem>();
+  w.Frames(1);
+  // Design pixels from the top-left: the button sits 190 px in from the right and the bottom edge.
+  const eng::Vec2 at{1920.0f - 190.0f, 1080.0f - 190.0f};
+  eng::Input::Post({eng::InputEvent::Kind::PointerDown, "", at, 1});
+  eng::Input::Dispatch();
+  EXPECT_FALSE(fade->IsFaded());
+  EXPECT_FLOAT_EQ(fade->Alpha(), 1.0f);
+  EXPECT_TRUE(input->GetInput(InputType::Jump)) << "the touch on the faded button pressed it";
+  eng::Input::Post({eng::InputEvent::Kind::PointerUp, "", at, 1});
+  w.Frames(1);
 }
