@@ -59,33 +59,59 @@ void PhysicsSystem::OverlapPoint(Vec2 point, int layerMask, std::vector<Collider
 }
 
 RaycastHit2D PhysicsSystem::Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask) {
-  std::vector<Collider2D*> inside;
-  OverlapPoint(origin, layerMask, inside);  // syncs
   const Vec2 dir = direction.Normalized();
-  if (!inside.empty()) return MakeHit(inside.front(), origin, -dir, 0.0f, 0.0f, origin);
   distance = ClampDistance(distance);
-  if (distance <= 0.0f || dir == Vec2{}) return {};
+  if (distance <= 0.0f || dir == Vec2{}) {
+    std::vector<Collider2D*> inside;
+    OverlapPoint(origin, layerMask, inside);  // syncs
+    if (!inside.empty()) return MakeHit(inside.front(), origin, -dir, 0.0f, 0.0f, origin);
+    return {};
+  }
+  Sync(false);
 
-  const b2Vec2 p1 = ToB2(origin), p2 = ToB2(origin + dir * distance);
-  Collider2D* best = nullptr;
-  b2Vec2 bestPoint, bestNormal;
-  float bestFraction = 2.0f;
-  auto report = [&](b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) -> float {
-    Collider2D* c = ColliderOf(f);
-    if (!c || !Passes(c, layerMask)) return -1.0f;
-    // Equal distances go to the older collider so that results never depend on tree order.
-    if (fraction < bestFraction || (fraction == bestFraction && Older(c, best))) {
-      best = c;
-      bestPoint = point;
-      bestNormal = normal;
-      bestFraction = fraction;
+  // One walk of the broad phase along the ray answers both questions: every collider around the
+  // origin lies on the ray's first point, so the walk passes it too. A ray that starts inside
+  // colliders hits the oldest of them at distance 0; otherwise the nearest hit wins, equal distances
+  // going to the older collider so that results never depend on tree order.
+  struct Walk {
+    const PhysicsSystem& system;
+    const b2BroadPhase& broadPhase;
+    int layerMask;
+    Collider2D* inside = nullptr;
+    Collider2D* best = nullptr;
+    b2Vec2 bestPoint{0.0f, 0.0f}, bestNormal{0.0f, 0.0f};
+    float bestFraction = 2.0f;
+
+    // The broad phase's ray callback: the clip value for the rest of the walk (Box2D's rules).
+    float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+      const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase.GetUserData(proxyId));
+      b2Fixture* f = proxy->fixture;
+      Collider2D* c = ColliderOf(f);
+      if (!c || !system.Passes(c, layerMask)) return input.maxFraction;
+      if (f->TestPoint(input.p1) && (!inside || Older(c, inside))) inside = c;
+      b2RayCastOutput out;
+      if (!f->RayCast(&out, input, proxy->childIndex)) return input.maxFraction;
+      const float fraction = out.fraction;
+      if (fraction < bestFraction || (fraction == bestFraction && Older(c, best))) {
+        best = c;
+        bestPoint = (1.0f - fraction) * input.p1 + fraction * input.p2;
+        bestNormal = out.normal;
+        bestFraction = fraction;
+      }
+      return fraction;
     }
-    return fraction;
   };
-  physics_detail::RayAdapter<decltype(report)> adapter(report);
-  _world->RayCast(&adapter, p1, p2);
-  if (!best) return {};
-  return MakeHit(best, FromB2(bestPoint), FromB2(bestNormal), bestFraction * distance, bestFraction, FromB2(bestPoint));
+  const b2BroadPhase& broadPhase = _world->GetContactManager().m_broadPhase;
+  Walk walk{*this, broadPhase, layerMask};
+  b2RayCastInput input;
+  input.p1 = ToB2(origin);
+  input.p2 = ToB2(origin + dir * distance);
+  input.maxFraction = 1.0f;
+  broadPhase.RayCast(&walk, input);
+  if (walk.inside) return MakeHit(walk.inside, origin, -dir, 0.0f, 0.0f, origin);
+  if (!walk.best) return {};
+  return MakeHit(walk.best, FromB2(walk.bestPoint), FromB2(walk.bestNormal), walk.bestFraction * distance,
+                 walk.bestFraction, FromB2(walk.bestPoint));
 }
 
 void PhysicsSystem::RaycastAll(Vec2 origin, Vec2 direction, float distance, int layerMask,

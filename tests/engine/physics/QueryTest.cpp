@@ -63,6 +63,21 @@ TEST_F(PhysicsTest, RayStartingInsideAColliderReportsItAtDistanceZero) {
   // A zero-length ray still finds the collider around its origin, and nothing elsewhere.
   EXPECT_EQ(Raycast({0.5f, 0.2f}, {0, 0}, 0, 1 << 3).collider, ground);
   EXPECT_FALSE(Raycast({0.5f, 3.0f}, {0, 0}, 0, 1 << 3));
+
+  // Around the origin: the oldest collider on the mask wins over younger ones around it and over
+  // nearer hits ahead; one off the mask is passed through.
+  auto* shell = Box("shell", {20, 0}, {6, 6}, 5);
+  Box("younger", {20, 0}, {2, 2}, 3, true);
+  auto* ahead = Box("ahead", {20, -1.5f}, {1, 1}, 3);
+  EXPECT_EQ(Raycast({20, 0}, {0, -1}, 10, (1 << 3) | (1 << 5)).collider, shell);
+  EXPECT_EQ(Raycast({20, 0}, {0, -1}, 10, 1 << 3).collider->gameObject()->name, "younger");
+  EXPECT_EQ(Raycast({20, 0}, {0, -1}, 10, 1 << 3).distance, 0.0f);
+  shell->gameObject()->SetLayer(3);
+  ahead->gameObject()->SetLayer(5);
+  EXPECT_EQ(Raycast({20, 0}, {0, -1}, 10, 1 << 3).collider, shell);
+  const eng::RaycastHit2D past = Raycast({20, 2}, {0, -1}, 10, 1 << 5);  // through the others to "ahead"
+  EXPECT_EQ(past.collider, ahead);
+  EXPECT_NEAR(past.distance, 3.0f, 1e-5f);
 }
 
 TEST_F(PhysicsTest, MovesAndResizesAreSeenByTheNextQueryWithoutAStep) {
