@@ -165,6 +165,7 @@ class FortuneWheelPanel : public APanel {
   static void ClearPendingPrize();
 
  private:
+  eng::Routine OfferPendingPrize(int rowId);
   eng::Routine PrizeRoutine(int rowId);
   bool _adRunning = false;
 };

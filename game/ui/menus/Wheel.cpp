@@ -275,8 +275,15 @@ void FortuneWheelPanel::OnEnable() {
   const int pending = PendingPrize();
   if (pending >= 0 && !(wheel && wheel->IsSpinning())) {
     _allowSpin = false;
-    ShowPanelReward(pending);
+    StartCoroutine(OfferPendingPrize(pending));
   }
+}
+
+eng::Routine FortuneWheelPanel::OfferPendingPrize(int rowId) {
+  // A frame later: the wheel is placed above the other panels once its activation is over, and the
+  // prize panel must come above the wheel.
+  co_await eng::NextFrame{};
+  ShowPanelReward(rowId);
 }
 
 void FortuneWheelPanel::Start() {

@@ -223,6 +223,7 @@ TEST_F(FortuneWheel, APaidPrizeOutlivesAQuitAndIsGrantedOnce) {
   const int before = Stock(row.itemType);
   OpenWheel();
   ASSERT_TRUE(PanelManager::Instance()->IsPanelActive("FortuneWheelPrizePanel"));
+  EXPECT_EQ(PanelManager::Instance()->OpenPanelNames().back(), "FortuneWheelPrizePanel") << "drawn above the wheel";
   PrizePanel()->ClaimPrize();
   EXPECT_EQ(Stock(row.itemType), before + row.quantity);
   EXPECT_EQ(FortuneWheelPanel::PendingPrize(), -1);

@@ -3,6 +3,7 @@
 
 #include "engine/core/Time.h"
 #include "game/ui/menus/SceneNames.h"
+#include "game/world/LevelList.h"
 #include "tests/game/ui/menus/MenusTestSupport.h"
 
 namespace Testing {
@@ -35,10 +36,16 @@ TEST_F(Loading, TheTargetIsTheCurrentLevelOrTheMenuNeverAMissingScene) {
     std::string target;
     bool mapOpens;
   };
+  int missing = 0;  // the first level this build has no scene for
+  while (LevelExists(missing)) ++missing;
+  ASSERT_LT(missing, 79);
   const Case cases[] = {
-      {"Level", 0, "Level0", false},       {"LevelX", 2, "Level2", false},  // any "Level..." means the current one
-      {"Level", 5, kMenuSceneName, true},                                   // no scene for level 5 in this build
-      {"Level", 79, kMenuSceneName, true}, {"Menu", 3, "Menu", false},     {"Nowhere", 0, kMenuSceneName, false},
+      {"Level", 0, "Level0", false},
+      {"LevelX", 2, "Level2", false},  // any "Level..." means the current one
+      {"Level", missing, kMenuSceneName, true},
+      {"Level", 79, kMenuSceneName, true},
+      {"Menu", 3, "Menu", false},
+      {"Nowhere", 0, kMenuSceneName, false},
   };
   for (const Case& c : cases) {
     MenuManager::openLevelSelectPanel = false;
