@@ -45,6 +45,9 @@ const std::vector<std::unique_ptr<GameObject>>& AllObjects();
 /// The current World's components by kind number, in creation order, null where one was destroyed
 /// this frame (World.cpp).
 const std::vector<std::vector<Component*>>& ComponentsByKind();
+/// A number that changes whenever a kind of the current World gains its first live component or
+/// another World becomes the current one: lookups may keep their list of a type's kinds until then.
+std::uint64_t KindsGeneration();
 /// Every component of the current World whose kind is in `kinds` and whose object is not destroyed
 /// (and is active unless includeInactive), objects in creation order and each object's components in
 /// its own order (World.cpp).
@@ -103,8 +106,12 @@ namespace detail {
 /// The kinds seen so far in the current World whose components are T's (a kind is asked once per T,
 /// through one of its components).
 template <class T>
-std::vector<std::uint32_t> KindsOf() {
-  std::vector<std::uint32_t> kinds;
+const std::vector<std::uint32_t>& KindsOf() {
+  static std::uint64_t generation = ~0ull;
+  static std::vector<std::uint32_t> kinds;
+  if (generation == KindsGeneration()) return kinds;
+  generation = KindsGeneration();
+  kinds.clear();
   const auto& byKind = ComponentsByKind();
   for (std::uint32_t kind = 0; kind < byKind.size(); ++kind) {
     const std::vector<std::uint8_t>& known = g_kindIsA<T>;
@@ -145,7 +152,7 @@ void FindOfType(bool includeInactive, bool firstOnly, std::vector<T*>& out) {
     ScanObjectsFor<T>(includeInactive, firstOnly, out);
   } else {
     // The World keeps its components by kind: only the lists of T's kinds are read.
-    const std::vector<std::uint32_t> kinds = KindsOf<T>();
+    const std::vector<std::uint32_t>& kinds = KindsOf<T>();
     if (kinds.empty()) return;
     std::vector<Component*> found;
     CollectOfKinds(kinds, includeInactive, found);

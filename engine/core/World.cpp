@@ -15,6 +15,8 @@
 namespace eng {
 namespace {
 World* g_current = nullptr;
+// See detail::KindsGeneration.
+std::uint64_t g_kindsGeneration = 0;
 
 // Runs one hook of one component; an exception is logged and does not stop the frame.
 template <class Fn>
@@ -34,6 +36,7 @@ bool IsTransform(const Component* c) { return c->gameObject() && c == c->gameObj
 
 World::World(WorldSettings settings) : _settings(settings), _previous(g_current) {
   g_current = this;
+  ++g_kindsGeneration;
   if (!_previous) {
     Input::Reset();
     EventLog::Clear();
@@ -49,6 +52,7 @@ World::~World() {
   _systems.clear();
   _systemsBySlot.clear();
   g_current = _previous;
+  ++g_kindsGeneration;
 }
 
 World& World::Current() {
@@ -99,10 +103,14 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
 void World::RegisterComponent(Component* c) {
   c->_worldIndex = _components.size();
   _components.push_back(c);
-  if (c->_kindId >= _byKind.size()) _byKind.resize(c->_kindId + 1);
+  if (c->_kindId >= _byKind.size()) {
+    _byKind.resize(c->_kindId + 1);
+    _liveOfKind.resize(c->_kindId + 1, 0);
+  }
   auto& kind = _byKind[c->_kindId];
   c->_kindIndex = kind.size();
   kind.push_back(c);
+  if (_liveOfKind[c->_kindId]++ == 0) ++g_kindsGeneration;
   if (c->_frameHooks != 0) {
     c->_tickIndex = _ticking.size();
     _ticking.push_back(c);
@@ -113,6 +121,7 @@ void World::ForgetComponent(Component* c) {
   if (c->_worldIndex >= _components.size() || _components[c->_worldIndex] != c) return;
   _components[c->_worldIndex] = nullptr;
   _byKind[c->_kindId][c->_kindIndex] = nullptr;
+  --_liveOfKind[c->_kindId];
   if (c->_frameHooks != 0) _ticking[c->_tickIndex] = nullptr;
 }
 
@@ -632,6 +641,8 @@ namespace detail {
 const std::vector<std::unique_ptr<GameObject>>& AllObjects() { return World::Current().objects(); }
 
 const std::vector<std::vector<Component*>>& ComponentsByKind() { return World::Current()._byKind; }
+
+std::uint64_t KindsGeneration() { return g_kindsGeneration; }
 
 void CollectOfKinds(const std::vector<std::uint32_t>& kinds, bool includeInactive, std::vector<Component*>& out) {
   World::Current().CollectOfKinds(kinds, includeInactive, out);

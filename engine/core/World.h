@@ -186,6 +186,7 @@ class World {
   // Subsets of _components in the same order, null where removed: per kind (lookups by type), and the
   // components with frame hooks (the per-frame passes).
   std::vector<std::vector<Component*>> _byKind;
+  std::vector<std::size_t> _liveOfKind;  // live components per kind
   std::vector<Component*> _ticking;
   std::vector<Ref<Component>> _pendingStart;
   struct DelayedDestroy {

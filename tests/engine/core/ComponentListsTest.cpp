@@ -48,6 +48,7 @@ class ComponentLists : public ::testing::Test {
 };
 
 TEST_F(ComponentLists, LookupsByTypeFollowObjectOrderThenComponentOrderAcrossKinds) {
+  EXPECT_EQ(eng::FindObjectOfType<Marker>(), nullptr);  // asked before any kind of it exists
   auto* first = eng::GameObject::Create("first");
   auto* second = eng::GameObject::Create("second");
   second->AddComponent<SpecialMarker>("second.special");
@@ -81,6 +82,16 @@ TEST_F(ComponentLists, DestroyedComponentsLeaveTheLookupsAtOnceAndTheListsStayUs
   EXPECT_EQ(Ids(eng::FindObjectsOfType<Marker>()), (std::vector<std::string>{"0", "2", "3", "4", "5"}));
   world.Tick();
   EXPECT_EQ(Ids(eng::FindObjectsOfType<Marker>()), (std::vector<std::string>{"0", "2", "3", "5"}));
+  // A kind whose every component was destroyed is found again once it has a new one.
+  auto* special = eng::GameObject::Create("special")->AddComponent<SpecialMarker>("special");
+  EXPECT_EQ(eng::FindObjectsOfType<SpecialMarker>().size(), 1u);
+  eng::Destroy(special->gameObject());
+  world.Tick();
+  EXPECT_TRUE(eng::FindObjectsOfType<SpecialMarker>().empty());
+  objects[5]->AddComponent<SpecialMarker>("5.special");
+  EXPECT_EQ(eng::FindObjectOfType<SpecialMarker>()->id, "5.special");
+  eng::Destroy(objects[5]->GetComponent<SpecialMarker>());
+  world.Tick();
   objects[4]->AddComponent<Marker>("4.again");
   eng::GameObject::Create("o6")->AddComponent<Marker>("6");
   EXPECT_EQ(Ids(eng::FindObjectsOfType<Marker>()), (std::vector<std::string>{"0", "2", "3", "4.again", "5", "6"}));
