@@ -71,8 +71,9 @@ template <class Fn>
 void ForEachGroup(const GameObject* go, Fn&& fn) {
   for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
     bool stop = false;
-    for (CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>()) {
-      if (!g->enabled()) continue;
+    for (const auto& component : t->gameObject()->components()) {
+      const CanvasGroup* g = detail::KindCast<CanvasGroup>(component.get());
+      if (!g || !g->enabled()) continue;
       fn(*g);
       if (g->ignoreParentGroups) stop = true;
     }
