@@ -125,9 +125,13 @@ const std::string& SourceDir() { return SourceDirStore(); }
 
 LevelWorld::LevelWorld() {
   static int counter = 0;
-  _dir = (std::filesystem::temp_directory_path() /
-          ("tavro-levels-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
-             .string();
+  // The store syncs every commit to disk; in memory-backed /dev/shm that costs nothing, and a level
+  // run opens a store of its own each time.
+  std::error_code ec;
+  const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0
+                                         ? std::filesystem::path("/dev/shm")
+                                         : std::filesystem::temp_directory_path();
+  _dir = (base / ("tavro-levels-" + std::to_string(::getpid()) + "-" + std::to_string(counter++))).string();
   std::filesystem::remove_all(_dir);
   std::filesystem::create_directories(_dir);
   eng::Application::SetPersistentDataPath(_dir);

@@ -1,0 +1,261 @@
+// The beam search over input segments.
+#include "Search.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <random>
+#include <stdexcept>
+#include <tuple>
+
+#include <nlohmann/json.hpp>
+
+namespace tavro::autoplay {
+namespace {
+
+/// The segments every plan may be extended by.
+const std::vector<Segment>& Moves() {
+  static const std::vector<Segment> moves = {
+      {10, 1, 0, false},  {20, 1, 0, false},  {40, 1, 0, false},                         // run right
+      {36, 1, 4, false},  {36, 1, 10, false}, {36, 1, 18, false},  {36, 1, 30, false},   // jump right
+      {48, 1, 47, false},                                                                // a spring's full bounce
+      {36, 0, 30, false}, {36, 0, 12, false}, {48, 0, 47, false},                        // jump up
+      {15, 0, 0, false},  {40, 0, 0, false},                                             // wait
+      {10, -1, 0, false}, {20, -1, 0, false}, {36, -1, 18, false}, {36, -1, 30, false},  // left
+      {20, 0, 0, true},                                                                  // down a pipe
+  };
+  return moves;
+}
+
+struct Node {
+  Plan plan;
+  RunResult r;
+  double worth = 0;
+};
+
+double Worth(const LevelInfo& level, const RunResult& r, bool allStars) {
+  if (r.finished) return 1e7 - static_cast<double>(r.finishFrame);
+  if (!allStars || r.stars >= static_cast<int>(level.stars.size())) return 1000.0 * r.stars + r.x;
+  double nearest = 1e9;
+  for (std::size_t i = 0; i < level.stars.size(); ++i)
+    if (!(r.starMask & (1 << i)))
+      nearest = std::min(nearest, std::hypot(level.stars[i].x - r.x, level.stars[i].y - (r.y + 0.8)));
+  return 1000.0 * r.stars - nearest;
+}
+
+double Since(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+/// Moves the plans that survive their newest move started `robustShift` frames earlier and later to
+/// the front (in worth order), so the beam keeps routes with some room for error. Looks at three
+/// beams' worth of the best plans.
+std::vector<Node> PreferSturdy(const LevelInfo& level, std::vector<Node> nodes, const SearchOptions& options,
+                               ForkPool& pool) {
+  const std::size_t looked = std::min(nodes.size(), static_cast<std::size_t>(options.beam) * 3);
+  std::vector<Plan> variants;
+  std::vector<std::size_t> owner;
+  for (std::size_t i = 0; i < looked; ++i) {
+    const Plan& p = nodes[i].plan;
+    if (p.size() < 2) continue;
+    for (int shift : {-options.robustShift, options.robustShift}) {
+      Plan v = p;
+      Segment& before = v[v.size() - 2];
+      if (before.frames + shift < 1) continue;
+      before.frames += shift;
+      if (before.jump >= before.frames) before.jump = before.frames - 1;
+      variants.push_back(std::move(v));
+      owner.push_back(i);
+    }
+  }
+  (void)level;
+  const auto results = pool.Run(variants.size(), [&](std::size_t i) {
+    return Simulate(level.map, ToEvents(variants[i]), PlanEnd(variants[i]), SimOptions{});
+  });
+  std::vector<bool> sturdy(looked, true);
+  for (std::size_t i = 0; i < results.size(); ++i)
+    if (!results[i].finished && (!results[i].alive || results[i].doomed)) sturdy[owner[i]] = false;
+  std::vector<Node> out;
+  for (std::size_t i = 0; i < looked; ++i)
+    if (sturdy[i]) out.push_back(std::move(nodes[i]));
+  for (std::size_t i = 0; i < looked; ++i)
+    if (!sturdy[i]) out.push_back(std::move(nodes[i]));
+  for (std::size_t i = looked; i < nodes.size(); ++i) out.push_back(std::move(nodes[i]));
+  return out;
+}
+
+}  // namespace
+
+LevelInfo ReadLevelInfo(const std::string& map) {
+  std::ifstream in(map);
+  if (!in) throw std::runtime_error(map + ": cannot be read");
+  const nlohmann::json m = nlohmann::json::parse(in, nullptr, false);
+  if (!m.is_object() || !m.contains("height") || !m["height"].is_number())
+    throw std::runtime_error(map + ": not a Tiled map (expected a JSON object with width and height)");
+  LevelInfo info;
+  info.map = map;
+  const double heightPx = m["height"].get<double>() * m.value("tileheight", 32.0);
+  const double tile = m.value("tilewidth", 32.0);
+  std::function<void(const nlohmann::json&, double, double)> walk = [&](const nlohmann::json& layers, double ox,
+                                                                        double oy) {
+    if (!layers.is_array()) return;
+    for (const auto& l : layers) {
+      if (!l.is_object()) continue;
+      const double lx = ox + l.value("offsetx", 0.0), ly = oy + l.value("offsety", 0.0);
+      if (l.contains("layers")) walk(l["layers"], lx, ly);
+      for (const auto& o : l.value("objects", nlohmann::json::array()))
+        if (o.is_object() && o.value("class", o.value("type", "")) == "StableStar")
+          info.stars.push_back({static_cast<float>((o.value("x", 0.0) + lx) / tile),
+                                static_cast<float>((heightPx - o.value("y", 0.0) - ly) / tile)});
+    }
+  };
+  walk(m.value("layers", nlohmann::json::array()), 0, 0);
+  std::sort(info.stars.begin(), info.stars.end(), [](eng::Vec2 a, eng::Vec2 b) { return a.x < b.x; });
+  return info;
+}
+
+SearchOutcome FindRoute(const LevelInfo& level, const SearchOptions& options, ForkPool& pool) {
+  const auto t0 = std::chrono::steady_clock::now();
+  const long long runs0 = pool.runs();
+  SearchOutcome out;
+  std::vector<Node> beam{Node{}};
+  beam[0].r.alive = true;
+  double best = -1e18;
+  int sinceBest = 0;
+  Node bestNode;
+  const int starsWanted = options.allStars ? static_cast<int>(level.stars.size()) : 0;
+  for (int step = 0; step < options.maxSteps; ++step) {
+    std::vector<Plan> plans;
+    for (const Node& n : beam)
+      for (const Segment& s : Moves()) {
+        Plan p = n.plan;
+        p.push_back(s);
+        plans.push_back(std::move(p));
+      }
+    const auto results = pool.Run(plans.size(), [&](std::size_t i) {
+      return Simulate(level.map, ToEvents(plans[i]), PlanEnd(plans[i]), SimOptions{});
+    });
+    std::map<std::tuple<int, int, int, bool>, Node> places;
+    for (std::size_t i = 0; i < plans.size(); ++i) {
+      const RunResult& r = results[i];
+      if (!r.loaded) continue;
+      if (r.finished && r.stars >= starsWanted) {
+        out.found = true;
+        if (!out.plan.empty() && out.result.finishFrame <= r.finishFrame) continue;
+        out.plan = plans[i];
+        out.result = r;
+        continue;
+      }
+      if (!r.alive || r.doomed || r.finished) continue;
+      Node n{plans[i], r, Worth(level, r, options.allStars)};
+      const auto key = std::make_tuple(static_cast<int>(std::floor(r.x * 2)), static_cast<int>(std::floor(r.y)),
+                                       r.starMask, r.grounded);
+      auto it = places.find(key);
+      if (it == places.end() || n.worth > it->second.worth) places[key] = std::move(n);
+    }
+    out.steps = step + 1;
+    if (out.found) break;
+    std::vector<Node> next;
+    for (auto& [key, n] : places) next.push_back(std::move(n));
+    std::sort(next.begin(), next.end(), [](const Node& a, const Node& b) { return a.worth > b.worth; });
+    if (options.robustShift > 0) next = PreferSturdy(level, std::move(next), options, pool);
+    if (next.size() > static_cast<std::size_t>(options.beam)) next.resize(static_cast<std::size_t>(options.beam));
+    if (next.empty()) break;
+    if (next[0].worth > best + 0.25) {
+      best = next[0].worth;
+      bestNode = next[0];
+      sinceBest = 0;
+    } else if (++sinceBest > options.patience) {
+      break;
+    }
+    if (options.verbose)
+      std::fprintf(stderr, "  step %d: best x %.1f y %.1f stars %d coins %d worth %.1f (%zu places, %.0f s)\n", step,
+                   next[0].r.x, next[0].r.y, next[0].r.stars, next[0].r.coins, next[0].worth, places.size(), Since(t0));
+    if (Since(t0) > options.timeLimit) break;
+    beam = std::move(next);
+  }
+  if (!out.found) {
+    out.plan = bestNode.plan;
+    out.result = bestNode.r;
+  }
+  out.seconds = Since(t0);
+  out.runs = pool.runs() - runs0;
+  return out;
+}
+
+RunResult Replay(const std::string& map, const Plan& plan, ForkPool& pool, double extraSeconds) {
+  SimOptions o;
+  o.settleFrames = 0;
+  o.runToFrame = PlanEnd(plan) + static_cast<long long>(extraSeconds * 60);
+  o.stopOnDeath = false;
+  return pool.Run(1, [&](std::size_t) { return Simulate(map, ToEvents(plan), PlanEnd(plan), o); })[0];
+}
+
+double Robustness(const std::string& map, const Plan& plan, int count, int jitter, unsigned seed, ForkPool& pool) {
+  if (count <= 0 || plan.empty()) return 0;
+  std::vector<Plan> copies;
+  for (int c = 0; c < count; ++c) {
+    std::mt19937 rng(seed + static_cast<unsigned>(c));
+    std::uniform_int_distribution<int> shift(-jitter, jitter);
+    // Each boundary between segments moves on its own (the shifts do not add up along the plan).
+    Plan p = plan;
+    long long start = 0, end = 0, prevEnd = 0;
+    for (Segment& s : p) {
+      end = start + s.frames;
+      const long long moved = std::max(prevEnd + 1, end + shift(rng));
+      s.frames = static_cast<int>(moved - prevEnd);
+      prevEnd = moved;
+      start = end;
+      if (s.jump > 0) s.jump = std::clamp(s.jump + shift(rng), 1, std::max(1, s.frames - 1));
+    }
+    copies.push_back(std::move(p));
+  }
+  SimOptions o;
+  o.settleFrames = 0;
+  o.stopOnDeath = true;
+  const auto results = pool.Run(copies.size(), [&](std::size_t i) {
+    SimOptions oi = o;
+    oi.runToFrame = PlanEnd(copies[i]) + 20 * 60;
+    return Simulate(map, ToEvents(copies[i]), PlanEnd(copies[i]), oi);
+  });
+  int finished = 0;
+  for (const auto& r : results) finished += r.finished ? 1 : 0;
+  return static_cast<double>(finished) / static_cast<double>(count);
+}
+
+std::vector<TightSpot> TightSpots(const std::string& map, const Plan& plan, ForkPool& pool) {
+  std::vector<std::pair<int, int>> moves;  // (segment, shift)
+  std::vector<Plan> plans;
+  for (std::size_t i = 0; i + 1 < plan.size(); ++i)
+    for (int shift : {-1, 1}) {
+      Plan p = plan;
+      if (p[i].frames + shift < 1 || p[i + 1].frames - shift < 1) continue;
+      p[i].frames += shift;
+      p[i + 1].frames -= shift;
+      plans.push_back(std::move(p));
+      moves.emplace_back(static_cast<int>(i), shift);
+    }
+  const auto results = pool.Run(plans.size(), [&](std::size_t i) {
+    SimOptions o;
+    o.settleFrames = 0;
+    o.runToFrame = PlanEnd(plans[i]) + 20 * 60;
+    return Simulate(map, ToEvents(plans[i]), PlanEnd(plans[i]), o);
+  });
+  std::vector<TightSpot> out;
+  long long frame = kFirstFrame;
+  std::vector<long long> ends;
+  for (const Segment& s : plan) ends.push_back(frame += s.frames);
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    if (results[i].finished) continue;
+    const auto [seg, shift] = moves[i];
+    out.push_back({seg, ends[static_cast<std::size_t>(seg)], plan[static_cast<std::size_t>(seg)], shift,
+                   results[i].deaths > 0 || !results[i].alive ? "died" : "stuck", results[i].x});
+  }
+  return out;
+}
+
+}  // namespace tavro::autoplay
