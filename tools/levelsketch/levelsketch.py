@@ -458,11 +458,14 @@ class Sketch:
 
     def _property(self, legend, key, value, by_char):
         col = legend.columns[key]
+        if value == "@@":  # the player (the scorpion's `player`)
+            return {"name": key, "type": "object", "value": 2}
         if value.startswith("@"):
             target = value[1:]
             ids = by_char.get(target, [])
             if len(target) != 1 or target not in self.legends:
-                self.fail(legend.line, col, f"'{key}={value}': expected @X with X a legend character")
+                self.fail(legend.line, col, f"'{key}={value}': expected @X with X a legend character, or @@ "
+                                            f"for the player")
             if len(ids) != 1:
                 self.fail(legend.line, col, f"'{key}={value}': '{target}' is in the grid {len(ids)} times, expected "
                                             f"once (a reference names one object)")

@@ -25,7 +25,7 @@ grid:
 #######...~~~~################
 #######...~~~~######...#######
 end
-D = PipeDown target=@Q speed=2.5 count=3 flag=true label="two words"
+D = PipeDown target=@Q speed=2.5 count=3 flag=true label="two words" who=@@
 Q = PipeExit name=Back
 """
 
@@ -108,6 +108,7 @@ class Conversion(unittest.TestCase):
             {"name": "count", "type": "int", "value": 3},
             {"name": "flag", "type": "bool", "value": True},
             {"name": "label", "type": "string", "value": "two words"},
+            {"name": "who", "type": "object", "value": 2},  # @@: the player
         ])
 
     def test_ground_pipes_and_water_tiles(self):
