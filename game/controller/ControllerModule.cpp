@@ -32,7 +32,9 @@ void RegisterControllerKinds() {
                                               {"Punch", InputType::Punch}});
   ComponentRegistry::Register<TouchButtonsFade>("TouchButtonsFade")
       .Field("fadeTime", &TouchButtonsFade::fadeTime)
-      .Field("fadedAlpha", &TouchButtonsFade::fadedAlpha);
+      .Field("fadedAlpha", &TouchButtonsFade::fadedAlpha)
+      .Field("companions", &TouchButtonsFade::companions)
+      .Field("overPlayerAlpha", &TouchButtonsFade::overPlayerAlpha);
   ComponentRegistry::Register<InputComponent>("InputComponent")
       .Field("type", &InputComponent::type)
       .Field("holdable", &InputComponent::holdable);

@@ -12,7 +12,11 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/res/TileLayer.h"
 #include "engine/res/TiledLevel.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UISystem.h"
+#include "game/controller/InputSystem.h"
 #include "game/controller/PlayerController.h"
+#include "game/controller/TouchButtonsFade.h"
 #include "game/world/Room.h"
 #include "tests/game/controller/PlayerWorld.h"
 #include "tests/game/world/LevelTestSupport.h"
@@ -144,6 +148,31 @@ TEST_F(LevelDrawing, Level1sCoinRoomIsSeenOnlyFromInside) {
   Seconds(1.5);
   EXPECT_FALSE(room->HoldsView());
   EXPECT_LE(camera->ViewRect().x + camera->ViewRect().width, area.x + 1e-3f);
+}
+
+// The touch buttons never hide the player: at Level0's start point the button in front of it is
+// drawn faint, and drawn whole again once the player has walked on.
+TEST_F(LevelDrawing, TheButtonOverThePlayerAtTheStartIsDrawnFaint) {
+  world->GetOrAddSystem<eng::UISystem>();
+  Load(0);
+  Seconds(0.5);
+  InputSystem* input = InputSystem::Instance();
+  ASSERT_NE(input, nullptr);
+  auto* fade = TouchButtonsFade::Above(input->GetInputComponent(InputType::MoveLeft)->gameObject());
+  ASSERT_NE(fade, nullptr);
+  auto alpha = [&](InputType type) {
+    auto* group = input->GetInputComponent(type)->GetComponent<eng::CanvasGroup>();
+    return group ? group->alpha : 1.0f;
+  };
+  int faint = 0;
+  for (InputType type : {InputType::MoveLeft, InputType::MoveRight, InputType::Jump, InputType::Shoot})
+    faint += alpha(type) < 1.0f;
+  EXPECT_EQ(faint, 1) << "one button stands in front of the player at the start";
+  EXPECT_FLOAT_EQ(std::min(alpha(InputType::MoveLeft), alpha(InputType::MoveRight)), fade->overPlayerAlpha);
+  PlaceFeet(player, 12.0f, 2.0f);
+  Seconds(1.0);
+  for (InputType type : {InputType::MoveLeft, InputType::MoveRight, InputType::Jump, InputType::Shoot})
+    EXPECT_FLOAT_EQ(alpha(type), 1.0f) << InputTypeName(type);
 }
 
 }  // namespace
