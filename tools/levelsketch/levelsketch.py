@@ -39,29 +39,28 @@ TILESET = {
     "margin": 1,
     "spacing": 4,
     "columns": 16,
-    "tilecount": 71,
+    "tilecount": 84,
 }
 
 # Tile ids (gids, 1-based) of the tile set.
-GROUND_BASE = {"grass": 1, "cave": 14, "castle": 27}
+GROUND_BASE = {"grass": 1, "cave": 14, "castle": 27, "sand": 72}
 EDGE = {"tl": 0, "t": 1, "tr": 2, "top": 3, "single": 4, "l": 5, "m": 6, "r": 7, "col": 8, "bl": 9, "b": 10,
         "br": 11, "col_b": 12}
 WATER_TOP, WATER, LAVA_TOP, LAVA, SPIKES, FIREBAR_BLOCK = 48, 52, 53, 57, 61, 62
 PIPE_TOP_L, PIPE_TOP_R, PIPE_BODY_L, PIPE_BODY_R = 64, 65, 66, 67
 
-# Themes: the ground tiles of '#', the background object and the music named in the map.
+# Themes: the ground tiles of '#' and the background object (which also plays the theme's song).
 THEMES = {
-    "grassland": ("grass", "overworld", "MusicOverworld"),
-    "underground": ("cave", "underground", "MusicUnderground"),
-    "castle": ("castle", "castle", "MusicCastle"),
-    # The beach stretch uses the grass tiles and the overworld sky until its own tiles exist.
-    "beach": ("grass", "overworld", "MusicBeach"),
+    "grassland": ("grass", "overworld"),
+    "underground": ("cave", "underground"),
+    "castle": ("castle", "castle"),
+    "beach": ("sand", "beach"),
 }
 BACKGROUNDS = {"overworld": "BackgroundOverworld", "underground": "BackgroundUnderground",
-               "castle": "BackgroundCastle"}
+               "castle": "BackgroundCastle", "hall": "BackgroundCastleHall", "beach": "BackgroundBeach"}
 
-# Ground characters: '#' the theme's ground, '%' cave stone, '&' castle stone, '"' grass.
-GROUND_CHARS = {"#": None, "%": "cave", "&": "castle", '"': "grass"}
+# Ground characters: '#' the theme's ground, '%' cave stone, '&' castle stone, '"' grass, '=' sand.
+GROUND_CHARS = {"#": None, "%": "cave", "&": "castle", '"': "grass", "=": "sand"}
 # Volumes drawn as tiles on the Decor layer and made into one rectangle object per block of cells.
 VOLUME_CHARS = {"~": "Water", "L": "DeathZone", "^": "DeathZone", "!": "DeathZone"}
 # Objects one character places: class, anchor, name prefix ("" leaves the object unnamed).
@@ -109,7 +108,7 @@ CLASS_ANCHORS.update({"PipeDown": "mouth", "PipeExit": "mouth", "PipeUp": "groun
 ANCHORS = ("centre", "ground", "top", "mouth", "player")
 
 REQUIRED_HEADER = ("title", "theme")
-HEADER_KEYS = ("title", "theme", "background", "music", "camera")
+HEADER_KEYS = ("title", "theme", "background", "camera")
 
 
 class SketchError(Exception):
@@ -240,9 +239,8 @@ class Sketch:
 
     def convert(self):
         """The Tiled map of this sketch, as the JSON object Tiled writes."""
-        theme_tiles, background, music = THEMES[self.header["theme"]]
+        theme_tiles, background = THEMES[self.header["theme"]]
         background = self.header.get("background", background)
-        music = self.header.get("music", music)
         W, H = self.width, self.height
         for r, row in enumerate(self.rows):
             for c, ch in enumerate(row):
@@ -384,8 +382,6 @@ class Sketch:
             next_id += 1
 
         properties = [{"name": "note", "type": "string", "value": self.header["title"]}]
-        if music:
-            properties.append({"name": "music", "type": "string", "value": music})
         layers = [
             _tile_layer(1, "Decor", W, H, decor),
             _tile_layer(2, "Ground", W, H, ground, [{"name": "physicsLayer", "type": "int", "value": 3}]),

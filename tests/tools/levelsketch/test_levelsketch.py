@@ -16,7 +16,7 @@ SMALL = """\
 # a comment before the header
 title: Level 99: test
 theme: castle
-music: MusicCastle
+background: hall
 grid:
 ..............................
 ......D...........Q...........
@@ -74,14 +74,14 @@ class Conversion(unittest.TestCase):
         ground = m["layers"][1]
         self.assertEqual(ground["properties"], [{"name": "physicsLayer", "type": "int", "value": 3}])
         setup = [(o["id"], o["type"]) for o in self.objects[:4]]
-        self.assertEqual(setup, [(1, "BackgroundCastle"), (2, "Player"), (3, "LevelCamera"), (4, "LevelServices")])
+        self.assertEqual(setup, [(1, "BackgroundCastleHall"), (2, "Player"), (3, "LevelCamera"), (4, "LevelServices")])
         camera = {p["name"]: p["value"] for p in self.objects[2]["properties"]}
         self.assertEqual(camera["CameraRig.follow"], 2)
         self.assertEqual([camera[f"CameraRig.bounds[{i}]"] for i in range(4)], [0.0, 0.0, 30.0, 6.0])
         self.assertEqual(self.objects[0]["y"], 6 * 32)  # the background at world (0, 0)
         self.assertEqual(m["nextobjectid"], max(o["id"] for o in self.objects) + 1)
         props = {p["name"]: p["value"] for p in m["properties"]}
-        self.assertEqual(props, {"note": "Level 99: test", "music": "MusicCastle"})
+        self.assertEqual(props, {"note": "Level 99: test"})
 
     def test_anchors_follow_the_object_rules(self):
         player = self.by_type["Player"][0]
@@ -131,13 +131,14 @@ class Conversion(unittest.TestCase):
         pits = self.by_type["DeathZone"]
         self.assertEqual([(o["x"], o["y"], o["width"], o["height"]) for o in pits], [(224, 160, 96, 32), (640, 160, 96, 32)])
 
-    def test_a_sketch_may_name_its_background_and_camera(self):
-        text = SMALL.replace("music: MusicCastle\n", "background: underground\ncamera: 0 1 20 5\n")
+    def test_the_theme_gives_the_background_and_the_camera_may_be_narrowed(self):
+        text = SMALL.replace("background: hall\n", "camera: 0 1 20 5\n").replace("theme: castle", "theme: beach")
         m = convert(text)
         objs = objects(m)
-        self.assertEqual(objs[0]["type"], "BackgroundUnderground")
+        self.assertEqual(objs[0]["type"], "BackgroundBeach")
         self.assertEqual([p["value"] for p in objs[2]["properties"][1:]], [0.0, 1.0, 20.0, 5.0])
-        self.assertEqual(m["properties"][1]["value"], "MusicCastle")  # the theme's music
+        ground, w = layer(m, "Ground")
+        self.assertEqual(ground[4 * w], levelsketch.GROUND_BASE["sand"] + levelsketch.EDGE["t"])
 
 
 class BadSketches(unittest.TestCase):
@@ -148,7 +149,8 @@ class BadSketches(unittest.TestCase):
          "row is 19 tiles wide, expected 30"),
         ("no theme", ("theme: castle\n", ""), "bad.txt:1:", "missing header 'theme:'"),
         ("unknown theme", ("theme: castle", "theme: lava"), "bad.txt:3:", "unknown theme 'lava'"),
-        ("bad header line", ("music: MusicCastle", "tempo fast"), "bad.txt:4:1:", "expected a header line"),
+        ("bad header line", ("background: hall", "tempo fast"), "bad.txt:4:1:", "expected a header line"),
+        ("unknown background", ("background: hall", "background: moon"), "bad.txt:4:", "unknown background 'moon'"),
         ("grid not closed", ("end\n", "\n"), "bad.txt:", "the grid is not closed"),
         ("no player", (".@....", "......"), "bad.txt:6:", "exactly one '@'"),
         ("no castle", ("..E\n", "...\n"), "bad.txt:6:", "exactly one 'E'"),
@@ -161,7 +163,7 @@ class BadSketches(unittest.TestCase):
         ("unused legend", ("Q = PipeExit name=Back", "Q = PipeExit name=Back\nY = Walker"), "bad.txt:15:1:",
          "'Y' has a legend but is not in the grid"),
         ("bad property", ("count=3", "count"), "bad.txt:13:34:", "expected key=value"),
-        ("bad camera", ("music: MusicCastle", "camera: 0 0 -4 5"), "bad.txt:4:", "camera is 'x y width height'"),
+        ("bad camera", ("background: hall", "camera: 0 0 -4 5"), "bad.txt:4:", "camera is 'x y width height'"),
     ]
 
     def test_bad_sketches_are_refused_with_file_line_column_and_expectation(self):
