@@ -195,7 +195,10 @@ void FortuneWheelPrizePanel::UpdateUI(int prizeId, int quantity, const std::stri
     images[prizeId]->SetActive(true);
   else if (neutralImage)
     neutralImage->SetActive(true);
-  if (textQuantity) textQuantity->SetText(WheelFormat("You Got {0} {1}", std::to_string(quantity), name));
+  // Sheet names carry their own count ("50 Coins"): "You Got 50 Coins", not "You Got 50 50 Coins".
+  const std::string count = std::to_string(quantity);
+  const std::string noun = name.rfind(count + " ", 0) == 0 ? name.substr(count.size() + 1) : name;
+  if (textQuantity) textQuantity->SetText(WheelFormat("You Got {0} {1}", count, noun));
 }
 
 void FortuneWheelPrizePanel::Grant(int quantity) {

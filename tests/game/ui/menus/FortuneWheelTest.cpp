@@ -150,7 +150,10 @@ TEST_F(FortuneWheel, ACoinSpinCostsOneHundredOnceAndItsPrizeIsClaimedOnce) {
   EXPECT_TRUE(wheel->golighting[static_cast<std::size_t>(pending)]->activeSelf());
   const LuckyWheelSheet& row = LuckyWheelSheet::Get(pending);
   FortuneWheelPrizePanel* prize = PrizePanel();
-  EXPECT_EQ(prize->textQuantity->PlainText(), "You Got " + std::to_string(row.quantity) + " " + row.itemName);
+  // The sheet's name holds the count once: "You Got 50 Coins".
+  const std::string count = std::to_string(row.quantity);
+  ASSERT_EQ(row.itemName.rfind(count + " ", 0), 0u) << row.itemName;
+  EXPECT_EQ(prize->textQuantity->PlainText(), "You Got " + row.itemName);
   const int before = Stock(row.itemType);
   prize->ClaimPrize();
   prize->ClaimPrize();

@@ -160,6 +160,8 @@ TEST_F(Skins, ALockedChoiceIsOnlyShownAndAnUnlockedOneBecomesCurrentForTheCarous
   EXPECT_EQ(menu->_selectedSkin, locked->id);  // the menu's carousel follows
   panel->Close();
   EXPECT_EQ(data->GetCurrentSkin(), locked->id);
+  menu->OpenLevelSelect();  // the level the map leads to is played in it
+  EXPECT_EQ(data->GetCurrentUsingSkin(), locked->id);
 }
 
 TEST_F(Skins, TheChoiceIsCentredExceptTheLastSkin) {
