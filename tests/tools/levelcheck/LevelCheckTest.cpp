@@ -3,11 +3,13 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "Checks.h"
+#include "ContactSheet.h"
 #include "LevelHost.h"
 #include "Similarity.h"
 
@@ -38,6 +40,18 @@ INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::ValuesIn(LevelFiles(TA
                          [](const ::testing::TestParamInfo<std::string>& p) {
                            return "Level" + std::to_string(LevelNumber(p.param));
                          });
+
+TEST_F(LevelCheck, NoTwoShippedLevelsAreCopies) {
+  std::vector<LevelFacts> levels;
+  for (const std::string& file : LevelFiles(TAVRO_SOURCE_DIR "/assets/levels")) {
+    LevelWorld world;
+    levels.push_back(BuildAndRead(world, file));
+  }
+  if (levels.size() < 2) GTEST_SKIP() << "fewer than two levels";
+  const auto pairs = CompareAll(levels);
+  EXPECT_LE(pairs.front().share, kSimilarityLimit)
+      << levels[pairs.front().a].file << " and " << levels[pairs.front().b].file << " share " << pairs.front().share;
+}
 
 TEST_F(LevelCheck, TheFixtureBaseMapPasses) {
   const auto problems = CheckLevelFile(kMaps + "good.tmj");
@@ -85,6 +99,26 @@ TEST_F(LevelCheck, AMapTheLoaderRefusesIsOneProblemWithTheLoadersReason) {
   EXPECT_EQ(problems[0].what, "map");
   EXPECT_NE(problems[0].reason.find("refused by the game's loader"), std::string::npos) << problems[0].reason;
   EXPECT_NE(problems[0].reason.find("32"), std::string::npos) << "names the expected tile size: " << problems[0].reason;
+}
+
+TEST_F(LevelCheck, TheContactSheetIsAPngHoldingEveryLevelAtItsScale) {
+  std::vector<LevelFacts> levels;
+  for (const char* name : {"good.tmj", "no_castle.tmj"}) {
+    LevelWorld world;
+    levels.push_back(BuildAndRead(world, kMaps + name));
+  }
+  const std::string file = ::testing::TempDir() + "levelcheck_sheet.png";
+  ASSERT_EQ(WriteContactSheet(levels, file, 6), "");
+  std::ifstream in(file, std::ios::binary);
+  unsigned char head[24] = {};
+  in.read(reinterpret_cast<char*>(head), sizeof head);
+  ASSERT_TRUE(in) << file;
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(head + 1), 3), "PNG");
+  auto be32 = [&](int at) { return (head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3]; };
+  // 40 x 14 tiles at 6 pixels, with a 6-pixel margin; two bands of a 14-pixel label, the map and a gap.
+  EXPECT_EQ(be32(16), 40 * 6 + 12);
+  EXPECT_EQ(be32(20), 6 + 2 * (14 + 14 * 6 + 6));
+  EXPECT_NE(WriteContactSheet({}, file, 3), "");
 }
 
 LevelFacts Grid(const std::vector<std::string>& rowsTopDown) {

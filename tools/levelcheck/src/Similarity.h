@@ -12,9 +12,9 @@
 
 namespace tavro::levels {
 
-inline constexpr int kNgram = 4;
+inline constexpr int kNgram = 8;
 /// A pair above this share is refused as a copy (docs/autoplay.md says how it was chosen).
-inline constexpr double kSimilarityLimit = 0.5;
+inline constexpr double kSimilarityLimit = 0.6;
 
 double TileSimilarity(const LevelFacts& a, const LevelFacts& b);
 

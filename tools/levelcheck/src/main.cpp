@@ -3,6 +3,7 @@
 //   levelcheck                      every assets/levels/Level<N>.tmj of the source tree
 //   levelcheck FILE.tmj ...         the given maps
 //   levelcheck --similarity         also every pair's tile similarity; fails above the limit
+//   levelcheck --contact-sheet F    also a picture of every map, drawn small, into the PNG F
 //
 // Prints one line per problem (file: object: what is wrong) and exits 1 when there is any.
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <CLI/CLI.hpp>
 
 #include "Checks.h"
+#include "ContactSheet.h"
 #include "LevelHost.h"
 #include "Similarity.h"
 
@@ -20,11 +22,15 @@ int main(int argc, char** argv) {
   std::vector<std::string> files;
   std::string source = TAVRO_SOURCE_DIR;
   bool similarity = false, quiet = false;
+  std::string sheet;
+  int ppt = 4;
   double limit = tavro::levels::kSimilarityLimit;
   app.add_option("maps", files, "map files (default: every assets/levels/Level<N>.tmj)")->check(CLI::ExistingFile);
   app.add_option("--source", source, "the source tree (resources and levels)")->check(CLI::ExistingDirectory);
   app.add_flag("--similarity", similarity, "compare every pair of levels' solid tiles; fail above --limit");
   app.add_option("--limit", limit, "most similar share allowed (0..1)")->check(CLI::Range(0.0, 1.0));
+  app.add_option("--contact-sheet", sheet, "draw every map small into this PNG file");
+  app.add_option("--pixels-per-tile", ppt, "scale of the contact sheet")->check(CLI::Range(1, 32));
   app.add_flag("-q,--quiet", quiet, "print only the problems");
   CLI11_PARSE(app, argc, argv);
 
@@ -43,7 +49,7 @@ int main(int argc, char** argv) {
       try {
         tavro::levels::LevelFacts facts = tavro::levels::BuildAndRead(world, file);
         found = tavro::levels::CheckLevel(facts);
-        if (similarity) built.push_back(std::move(facts));
+        if (similarity || !sheet.empty()) built.push_back(std::move(facts));
       } catch (const std::exception& e) {
         found.push_back({file, 0, "map", std::string("refused by the game's loader: ") + e.what()});
       }
@@ -65,6 +71,15 @@ int main(int argc, char** argv) {
       std::printf("%s: too similar to %s (%.3f > %.3f): a copy with shifted tiles?\n", built[top.b].file.c_str(),
                   built[top.a].file.c_str(), top.share, limit);
       status = 1;
+    }
+  }
+  if (!sheet.empty()) {
+    const std::string error = tavro::levels::WriteContactSheet(built, sheet, ppt);
+    if (!error.empty()) {
+      std::fprintf(stderr, "levelcheck: contact sheet: %s\n", error.c_str());
+      status = 2;
+    } else if (!quiet) {
+      std::printf("contact sheet of %zu level(s): %s\n", built.size(), sheet.c_str());
     }
   }
   if (!quiet) std::printf("levelcheck: %zu map(s), %d problem(s)\n", files.size(), problems);
