@@ -14,6 +14,7 @@
 #include "game/ui/menus/LevelSelectMapPanel.h"
 #include "game/ui/menus/LevelSelectorInfo.h"
 #include "game/ui/menus/MenuManager.h"
+#include "game/ui/menus/RandomPreview.h"
 #include "game/ui/menus/RatioChecker.h"
 #include "game/ui/menus/SceneLoading.h"
 #include "game/ui/menus/SettingsPanel.h"
@@ -39,6 +40,7 @@ void RegisterMenuKinds() {
   RegisterFortuneWheelKinds();
   RegisterSkinKinds();
   FPSDisplay::RegisterStartHook();
+  eng::RegisterStateHook<RandomPreview>("RandomPreview");
   ComponentRegistry::Register<TerminatePanel>("TerminatePanel")
       .Field("owner", &TerminatePanel::owner)
       .Field("allowTouchBack", &TerminatePanel::allowTouchBack);
@@ -118,7 +120,8 @@ void RegisterMenuKinds() {
   ComponentRegistry::Register<UIPlayer>("UIPlayer")
       .Field("skinnedMesh", &UIPlayer::skinnedMesh)
       .Field("goStand", &UIPlayer::goStand)
-      .Field("idleFps", &UIPlayer::idleFps);
+      .Field("idleFps", &UIPlayer::idleFps)
+      .Field("poseSeconds", &UIPlayer::poseSeconds);
   ComponentRegistry::Register<UIModelView>("UIModelView")
       .Field("modelTemplate", &UIModelView::modelTemplate)
       .Field("group", &UIModelView::group);

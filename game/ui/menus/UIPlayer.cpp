@@ -22,6 +22,8 @@ void UIPlayer::SetSkin(int skinId) {
   _skin = skinId;
   _atlas = row->textureBigDir;
   _idleClock = 0;
+  _pose = 0;
+  _poseTimer.Enter();
   if (skinnedMesh) skinnedMesh->sprite = _atlas + "/" + kIdleFrames[0];
 }
 
@@ -47,7 +49,20 @@ eng::Routine UIPlayer::ShowNextFrame() {
 
 void UIPlayer::Update() {
   if (!skinnedMesh || _atlas.empty()) return;
-  _idleClock += eng::Time::unscaledDeltaTime();
+  const float dt = eng::Time::unscaledDeltaTime();
+  if (_pose > 0) {
+    _poseLeft -= dt;
+    if (_poseLeft > 0) return;
+    _pose = 0;  // back to idling: a new wait
+    _idleClock = 0;
+    _poseTimer.Enter();
+  } else if (const int pose = _poseTimer.Update(dt); pose > 0) {
+    _pose = pose;
+    _poseLeft = poseSeconds;
+    skinnedMesh->sprite = _atlas + "/" + kPoseFrames[pose - 1];
+    return;
+  }
+  _idleClock += dt;
   const int frame = static_cast<int>(std::floor(_idleClock * idleFps)) % kIdleFrameCount;
   skinnedMesh->sprite = _atlas + "/" + kIdleFrames[frame];
 }

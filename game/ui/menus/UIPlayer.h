@@ -5,11 +5,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
+#include "game/ui/menus/RandomPreview.h"
 
 namespace Tavro {
 
 /// The skin's picture is the tall form of the sheet row's atlas ("<textureBigDir>/idle_0"), played
-/// through its idle frames on real time. Main thread only.
+/// through its idle frames on real time; every 4 to 6 seconds of idling (the RandomPreview rule) it
+/// strikes one of three poses (shoot, punch, win) for a second. Main thread only.
 class UIPlayer : public eng::Component {
  public:
   std::string KindName() const override { return "UIPlayer"; }
@@ -21,6 +23,10 @@ class UIPlayer : public eng::Component {
   eng::Ref<eng::GameObject> goStand;
   /// Idle frames a second.
   float idleFps = 4.0f;
+  /// Seconds a pose is held.
+  float poseSeconds = 1.0f;
+  /// The frame of each pose 1..3.
+  static constexpr const char* kPoseFrames[] = {"shoot", "punch", "win"};
 
   /// Shows skin `skinId` (a skin-sheet id); nothing for an id the sheet does not have.
   void SetSkin(int skinId);
@@ -31,12 +37,18 @@ class UIPlayer : public eng::Component {
   int skin() const { return _skin; }
   /// The atlas the model is drawn from ("hero_tall_3").
   const std::string& atlas() const { return _atlas; }
+  /// The pose shown now (1..3), 0 while idling.
+  int pose() const { return _pose; }
+  PreviewPoseTimer& poseTimer() { return _poseTimer; }
 
  private:
   eng::Routine ShowNextFrame();
   int _skin = -1;
   std::string _atlas;
   double _idleClock = 0;
+  PreviewPoseTimer _poseTimer;
+  int _pose = 0;
+  float _poseLeft = 0;
 };
 
 }  // namespace Tavro

@@ -1,9 +1,13 @@
 // The skin screen: the display order, unlocking by stars (on first show), by ads (each ad stored at
 // once) and by coins, a locked choice that never becomes current, the carousel following the
 // current skin, and the list scrolled to the choice except for the last skin.
+#include <set>
+
+#include "engine/core/Random.h"
 #include "engine/res/Instantiate.h"
 #include "game/data/GameSaver.h"
 #include "game/data/RecordJson.h"
+#include "game/ui/menus/RandomPreview.h"
 #include "game/ui/menus/SkinCollectionPanel.h"
 #include "tests/game/ui/menus/MenusTestSupport.h"
 
@@ -177,6 +181,38 @@ TEST_F(Skins, TheChoiceIsCentredExceptTheLastSkin) {
   eng::GameObject* cell = panel->_scroller->GetShownCell(last - 1);
   ASSERT_NE(cell, nullptr);
   EXPECT_TRUE(cell->GetComponent<SkinSlot>()->highLight->activeSelf());
+}
+
+TEST_F(Skins, TheIdlePoseComesAfterFourToSixSecondsAndIsOneOfThree) {
+  eng::Random::InitState(99);
+  PreviewPoseTimer timer;
+  std::set<int> poses;
+  for (int run = 0; run < 2000; ++run) {
+    timer.Enter();
+    ASSERT_GE(timer.randTime, 4.0f);
+    ASSERT_LE(timer.randTime, 6.0f);
+    float waited = 0;
+    int pose = 0;
+    while (pose == 0 && waited < 10.0f) {
+      pose = timer.Update(0.1f);
+      waited += 0.1f;
+    }
+    ASSERT_GE(pose, 1);
+    ASSERT_LE(pose, 3);  // never 4
+    EXPECT_EQ(timer.Update(0.1f), 0) << "one pose per stay in the idle state";
+    poses.insert(pose);
+  }
+  EXPECT_EQ(poses, (std::set<int>{1, 2, 3}));
+  // The menu's sprite model strikes its pose, holds it, and idles again.
+  SkinCollectionPanel* panel = OpenSkins();
+  UIPlayer* model = panel->uiObjectView->view()->instance();
+  ASSERT_NE(model, nullptr);
+  model->poseTimer().randTime = 0.5f;
+  Frames(40);
+  ASSERT_GT(model->pose(), 0);
+  EXPECT_EQ(model->skinnedMesh->sprite, model->atlas() + "/" + UIPlayer::kPoseFrames[model->pose() - 1]);
+  Frames(70);
+  EXPECT_EQ(model->pose(), 0);
 }
 
 }  // namespace
