@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
@@ -161,19 +162,27 @@ TEST_F(MetaGame, TheSampleStoresEveryPurchaseAndTheSettings) {
   EXPECT_FALSE(s.contains("wheel_pending_prize"));
   EXPECT_TRUE(s.contains("prkey_level_leader_board0"));
   const json resource = Record(s, "prkey_highest_level_Resource");
-  EXPECT_EQ(resource.at("fireball"), 5);
   EXPECT_EQ(d.at("gameData").at("coin"), resource.at("coin"));
 
   // The SDK's resource and ad messages.
   std::vector<std::string> ads, resources;
+  std::map<std::string, int> net;  // gains less spends per currency
   for (const json& m : messages) {
     const json& f = m.at("data");
-    if (m.at("event") == "z_sdk_ads_data")
+    if (m.at("event") == "z_sdk_ads_data") {
       ads.push_back(std::to_string(f.at("type$").get<int>()) + ":" + f.at("adWhere$").get<std::string>());
-    else if (m.at("event") == "z_sdk_resource_data")
-      resources.push_back(std::to_string(f.at("flowType$").get<int>()) + ":" + f.at("currency$").get<std::string>() +
-                          ":" + f.at("itemId").get<std::string>() + ":" + std::to_string(f.at("amount").get<int>()));
+    } else if (m.at("event") == "z_sdk_resource_data") {
+      const int flow = f.at("flowType$").get<int>(), amount = f.at("amount").get<int>();
+      const std::string currency = f.at("currency$");
+      resources.push_back(std::to_string(flow) + ":" + currency + ":" + f.at("itemId").get<std::string>() + ":" +
+                          std::to_string(amount));
+      net[currency] += flow == 0 ? amount : -amount;
+    }
   }
+  // The stocks are what the messages add up to (100 coins to start; the fireball pack and the wheel).
+  EXPECT_EQ(resource.at("coin"), 100 + net["Coin"]);
+  EXPECT_EQ(resource.at("fireball"), net["Fireball"]);
+  EXPECT_GE(resource.at("fireball"), 5);
   EXPECT_EQ(ads, (std::vector<std::string>{"2:WatchAds", "2:SkinSlot", "2:SkinSlot", "2:SkinSlot", "2:lucky spin"}));
   for (const char* r :
        {"0:Coin:Reward Gift:50", "0:Coin:Daily:25", "1:Coin:FireBall:60", "0:Fireball:FireBall:5", "1:Coin:Spin:100"})
