@@ -241,6 +241,18 @@ ServicesSettings ServicesSettings::Parse(std::string_view text, const std::strin
 ServicesSettings ServicesSettings::LoadFile(const std::string& file) {
   eng::JsonLimits limits;
   limits.maxBytes = kMaxBytes;
+  // A settings file replaced by a symbolic link or a folder is refused, never followed elsewhere.
+  std::error_code ec;
+  const auto status = std::filesystem::symlink_status(file, ec);
+  if (std::filesystem::is_symlink(status) ||
+      (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))) {
+    ServicesSettings out;
+    out.file = file;
+    out.errors.push_back(
+        file + ": " + (std::filesystem::is_symlink(status) ? "a symbolic link, not followed" : "not a regular file") +
+        "; using every default");
+    return out;
+  }
   try {
     auto text = eng::ReadBoundedText(file, limits);
     if (!text) {

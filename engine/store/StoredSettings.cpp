@@ -87,8 +87,9 @@ constexpr int kDamaged = SQLITE_CORRUPT | (0x7f << 8);
 // still be read in `values` (scanned from both ends, so rows past a damaged page are kept too).
 int LoadFile(const std::string& file, sqlite3** dbOut, std::map<std::string, Value>& values) {
   sqlite3* db = nullptr;
-  int rc =
-      sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+  int rc = sqlite3_open_v2(file.c_str(), &db,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_NOFOLLOW,
+                           nullptr);
   auto fail = [&](int code) {
     sqlite3_close(db);
     return code == SQLITE_OK ? SQLITE_CORRUPT : code;
@@ -247,6 +248,16 @@ bool OpenLocked(Store& st, const std::string& file) {
   // A recovery killed between keeping the damaged file aside and putting the recovered one in place.
   if (!std::filesystem::exists(file, ec) && std::filesystem::exists(recovering, ec))
     std::filesystem::rename(recovering, file, ec);
+  // A store replaced by a symbolic link or a folder is refused, never followed elsewhere (nor moved
+  // aside as if damaged): the settings live in memory this run and the path is left as it is.
+  const std::filesystem::file_status status = std::filesystem::symlink_status(file, ec);
+  if (std::filesystem::is_symlink(status) ||
+      (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))) {
+    Debug::LogError("StoredSettings: " + file + " is " +
+                    (std::filesystem::is_symlink(status) ? "a symbolic link" : "not a regular file") +
+                    "; not opened, settings are kept in memory only this run");
+    return false;
+  }
   int rc = LoadFile(file, &st.db, st.values);
   if (rc == SQLITE_OK) return true;
   if (rc == kDamaged) {

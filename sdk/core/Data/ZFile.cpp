@@ -167,12 +167,27 @@ void ZFile::RemoveStaleTemporaries() const {
 }
 
 std::string ZFile::ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) ThrowErrno("Cannot open", path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) ThrowErrno("Cannot read", path);
-  return text.str();
+  // A stored file replaced by a symbolic link or a folder is refused, never followed elsewhere.
+  Fd in{::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
+  if (in.fd < 0) {
+    if (errno == ELOOP) throw ZSdkException(fmt::format("Cannot open {}: it is a symbolic link, not followed", path));
+    ThrowErrno("Cannot open", path);
+  }
+  struct stat info {};
+  if (::fstat(in.fd, &info) != 0) ThrowErrno("Cannot read", path);
+  if (!S_ISREG(info.st_mode)) throw ZSdkException(fmt::format("Cannot open {}: it is not a regular file", path));
+  std::string text;
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(in.fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowErrno("Cannot read", path);
+    }
+    if (n == 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  return text;
 }
 
 void ZFile::LogLoadFailure(const std::string& path, std::exception_ptr error) {
