@@ -6,6 +6,8 @@
 #   scripts/fuzz.sh --check [NAME]   the test command's fuzz phase: every stored crash input and seed
 #                                    of each harness once, then a short fixed, seeded budget from an
 #                                    empty working corpus, so a red run is repeatable
+#   scripts/fuzz.sh --coverage NAME  line coverage of the harness's parser sources reached by its
+#                                    seeds and the corpus of its long runs (a coverage build beside)
 #   scripts/fuzz.sh --list           the harness names
 #
 # Environment: FUZZ_BUILD=dir (default build/fuzz), JOBS=n harnesses at once (default: the cores, at
@@ -30,6 +32,24 @@ declare -A check_runs=(
   [ConversionData]=8000 [Animator]=10000 [Particles]=5000 [Tileset]=4000 [Prefab]=4000 [TiledMap]=1200
 )
 
+# The sources of each harness's parser, for --coverage.
+declare -A parser_sources=(
+  [InputScript]="app/InputScript.cpp"
+  [TiledMap]="engine/res/TiledLevel.cpp engine/res/TiledMapReader.cpp"
+  [Tileset]="engine/res/TiledLevel.cpp"
+  [Prefab]="engine/res/Prefab.cpp engine/res/Instantiate.cpp engine/res/TreeBuilder.cpp engine/res/FieldTraits.cpp"
+  [Animator]="engine/anim/AnimatorController.cpp"
+  [Particles]="engine/render/ParticleDefinition.cpp"
+  [DesignSheets]="game/data/DesignSheets.cpp"
+  [GameRecords]="game/data/GameRecords.cpp game/data/RecordJson.cpp game/data/LeaderBoardData.cpp"
+  [DataPool]="sdk/core/Data/ZDataPool.cpp sdk/core/Data/ZFile.cpp sdk/core/Data/JsonUtil.cpp"
+  [UnsentMessages]="sdk/analytics/LogSendService.cpp sdk/analytics/BaseZorvinLog.cpp"
+  [ConfigAnswer]="sdk/config/ConfigResponse.cpp sdk/config/ZorvinConfig.cpp"
+  [BatchAnswer]="sdk/analytics/LogWrappers.cpp"
+  [ServicesJson]="services/ServiceSettings.cpp"
+  [ConversionData]="integrations/attribution/ZorvinAppsFlyerAndAdjust.cpp"
+)
+
 names() {
   local f
   for f in tests/fuzz/*Fuzz.cpp; do
@@ -43,10 +63,17 @@ usage() {
   exit 2
 }
 
-build_harnesses() {
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Asan -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-    -DTAVRO_FUZZ=ON -DTAVRO_BUILD_TESTS=OFF -DTAVRO_BUILD_BENCHMARKS=OFF "${cmake_args[@]}" >/dev/null
-  cmake --build "$build" -j "$build_jobs" --target fuzzers
+build_harnesses() {  # the build's output goes to <build>/build.log, shown when it fails
+  mkdir -p "$build"
+  if ! {
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Asan -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+      -DTAVRO_FUZZ=ON -DTAVRO_BUILD_TESTS=OFF -DTAVRO_BUILD_BENCHMARKS=OFF "${cmake_args[@]}" &&
+      cmake --build "$build" -j "$build_jobs" --target fuzzers
+  } >"$build/build.log" 2>&1; then
+    grep -E -B2 -A8 'error|FAILED' "$build/build.log" | head -n 60
+    echo "fuzz: the harnesses do not build (log $build/build.log)"
+    return 1
+  fi
 }
 
 # The harness's fixed options: its dictionary, a time-out per input and a memory ceiling.
@@ -110,8 +137,45 @@ run_long() {  # name minutes
   return $rc
 }
 
+coverage() {  # name: every input of the seeds and the long runs' corpus once, then llvm-cov's report
+  local name=$1 cov="$build-coverage"
+  local saved=$build
+  build=$cov
+  cmake_args+=(-DTAVRO_FUZZ_COVERAGE=ON)
+  # Source coverage and ASan do not mix: a build of its own, Release (the coverage flags set -O1).
+  mkdir -p "$cov"
+  if ! {
+    cmake -S . -B "$cov" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang-14 \
+      -DCMAKE_CXX_COMPILER=clang++-14 -DTAVRO_FUZZ=ON -DTAVRO_BUILD_TESTS=OFF -DTAVRO_BUILD_BENCHMARKS=OFF \
+      "${cmake_args[@]}" && cmake --build "$cov" -j "$build_jobs" --target "fuzz_$name"
+  } >"$cov/build.log" 2>&1; then
+    echo "fuzz: the coverage build failed (log $cov/build.log)"
+    return 1
+  fi
+  build=$saved
+  local profiles="$cov/profiles/$name"
+  rm -rf "$profiles"
+  mkdir -p "$profiles"
+  local dirs=("tests/fuzz/corpus/$name")
+  [ -d "$build/corpus/$name" ] && dirs+=("$build/corpus/$name")
+  [ -d "tests/fuzz/crashes/$name" ] && dirs+=("tests/fuzz/crashes/$name")
+  LLVM_PROFILE_FILE="$profiles/%p.profraw" "$cov/fuzz/fuzz_$name" -runs=0 "${dirs[@]}" >"$profiles/run.log" 2>&1 || true
+  llvm-profdata-14 merge -sparse "$profiles"/*.profraw -o "$profiles/merged.profdata"
+  read -r -a sources <<<"${parser_sources[$name]}"
+  local inputs
+  inputs=$(find "${dirs[@]}" -type f | wc -l)
+  echo "fuzz $name: line coverage of its parser over $inputs inputs (${dirs[*]})"
+  llvm-cov-14 report "$cov/fuzz/fuzz_$name" -instr-profile="$profiles/merged.profdata" "${sources[@]}" |
+    awk '/\.cpp / || /^TOTAL/ {print "  " $1 ": " $8 " lines, " $9 " missed, " $10 " covered"}'
+}
+
 [ $# -ge 1 ] || usage
 case "$1" in
+  --coverage)
+    [ $# -eq 2 ] || usage
+    coverage "$2"
+    exit $?
+    ;;
   --list) names; exit 0 ;;
   --check)
     build_harnesses
