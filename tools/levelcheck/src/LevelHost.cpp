@@ -237,6 +237,7 @@ LevelFacts BuildAndRead(LevelWorld& world, const std::string& file) {
   if (const auto* player = eng::FindObjectOfType<Tavro::PlayerController>(true)) {
     PlayerMotion& m = facts.motion;
     m.gravity = player->gravity;
+    m.inputRamp = player->inputAcceleration;
     m.width = player->shortSize.x;
     m.height = player->shortSize.y;
     if (const auto* land = player->groundMovement()) {

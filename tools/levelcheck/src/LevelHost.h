@@ -77,6 +77,7 @@ struct PlayerMotion {
   float gravity = 35;                  ///< units/s^2
   float releaseBrake = 100;            ///< extra slow-down while rising with the button up, units/s^2
   float maxFall = 50;                  ///< fastest fall, units/s
+  float inputRamp = 0.02f;             ///< how far the run input (0..1) moves towards a held key per physics step
   float width = 0.6f, height = 1.58f;  ///< the small player's collider
 };
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <optional>
 #include <set>
 
 namespace tavro::levels {
@@ -150,8 +151,10 @@ class ReachSearch {
           TakePipe(*p);
       for (const PlacedObject* s : _springs)
         if (OnSpring(*s, x, feet))
+          // The spring sets the run input to its own (0 by default); a held key ramps it back up.
           for (int d = -1; d <= 1; ++d)
-            Flight(x, feet + 0.05f, static_cast<float>(d) * _m.airSpeed, s->springSpeed.y, 10);
+            Flight(x, feet + 0.05f, s->springSpeed.x * _m.airSpeed, s->springSpeed.y, 10, 0.0f,
+                   static_cast<float>(d) * _m.airSpeed);
       const float nx = x + static_cast<float>(dir) * stride;
       if (Blocked(Body(nx, feet))) {
         // Up against a wall: jump from right there (a step up).
@@ -200,12 +203,18 @@ class ReachSearch {
   }
 
   /// A flight from (x, feet) with speeds (vx, vy), the button held `hold` seconds; `steer` replaces
-  /// vx once the flight starts to fall.
-  void Flight(float x, float feet, float vx, float vy, float hold, float steer = 0.0f) {
+  /// vx once the flight starts to fall; with `rampTo` set, vx moves towards it by the player's input
+  /// ramp every step.
+  void Flight(float x, float feet, float vx, float vy, float hold, float steer = 0.0f,
+              std::optional<float> rampTo = std::nullopt) {
     for (float t = 0; t < kMaxFlight; t += kStep) {
       if (t >= hold && vy > 0) vy -= _m.releaseBrake * kStep;
       vy = std::max(vy - _m.gravity * kStep, -_m.maxFall);
       if (steer != 0.0f && vy < 0) vx = steer;
+      if (rampTo) {
+        const float ramp = _m.inputRamp * _m.airSpeed;
+        vx = *rampTo > vx ? std::min(*rampTo, vx + ramp) : std::max(*rampTo, vx - ramp);
+      }
       const float nx = x + vx * kStep;
       if (!Blocked(Body(nx, feet)))
         x = nx;

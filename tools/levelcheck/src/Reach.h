@@ -3,13 +3,14 @@
 // From the player's start, the estimate walks every floor left and right and launches jumps from
 // it (straight up and to either side, with the button held for 0.02 s to the full jump, and a jump
 // straight up that steers to a side at its top), walks off every ledge, takes every spring (its
-// launch speed), every pipe (down into a PipeDown, sideways into a PipeUp, out at its target) and
-// swims anywhere inside a water volume it falls into, leaving it by a jump at the surface. Flights
-// follow the player's own movement numbers (run and air speed, jump speed, gravity, the slow-down
-// of a released button, the fastest fall, the small player's collider) in 0.02 s steps against the
-// solid tiles, blocks and platforms (one-way platforms only from above; a moving platform counts at
-// every point of its way). Enemies, hazards and timing are ignored, so the estimate says where a
-// skilled player may reach, not whether it is easy; what it cannot touch is out of reach.
+// launch speed; the run input it resets ramps back to the held key), every pipe (down into a
+// PipeDown, sideways into a PipeUp, out at its target) and swims anywhere inside a water volume it
+// falls into, leaving it by a jump at the surface. Flights follow the player's own movement numbers
+// (run and air speed, jump speed, gravity, the slow-down of a released button, the fastest fall,
+// the input ramp, the small player's collider) in 0.02 s steps against the solid tiles, blocks and
+// platforms (one-way platforms only from above; a moving platform counts at every point of its
+// way). Enemies, hazards and timing are ignored, so the estimate says where a skilled player may
+// reach, not whether it is easy; what it cannot touch is out of reach.
 #pragma once
 
 #include <vector>
