@@ -23,6 +23,8 @@ namespace {
 constexpr float kDustDrop = 0.15f;
 // A landing faster than this (units/s downwards) raises dust.
 constexpr float kDustLandingSpeed = -1.0f;
+// Input (of the ramped -1..1) above which the player counts as running for the run dust.
+constexpr float kRunDustInput = 0.2f;
 }  // namespace
 
 void GroundMovement::Awake() {
@@ -97,7 +99,8 @@ void GroundMovement::FixedUpdate() {
 
   HorizontalInput(axis, step);
   Turning(axis);
-  if (player->movingFX) player->movingFX->SetActive(_isGrounded);
+  // The run dust loops while the player runs on the ground; it stops in the air and standing still.
+  if (player->movingFX) player->movingFX->SetActive(_isGrounded && std::abs(_movement.x) > kRunDustInput);
 
   if (_isGrounded) {
     _movement.y -= gravity * step;
