@@ -266,6 +266,8 @@ TEST_F(Ads, ABadgedMagnetIsTheRewardOfAWatchedTriggerAdOnly) {
   Seconds(1.5);
   eng::Collider2D* body = player->GetComponent<eng::Collider2D>();
   auto* magnet = Place("MagnetItem", {5, 1, 0})->GetComponent<MagnetItem>();
+  // Read through a reference: the item is freed once taken.
+  const eng::Ref<eng::GameObject> item = magnet->gameObject();
   ASSERT_TRUE(magnet->goAds->activeInHierarchy()) << "the magnet item carries its ad badge";
   // Closed early: no magnet, the item stays, the notice tells why.
   magnet->OnTriggerEnter2D(body);
@@ -285,7 +287,7 @@ TEST_F(Ads, ABadgedMagnetIsTheRewardOfAWatchedTriggerAdOnly) {
   Click(Services::DesktopAdMediation::kClosePath);
   Seconds(0.2);
   EXPECT_TRUE(player->magnet->gameObject()->activeSelf());
-  EXPECT_TRUE(magnet->gameObject()->IsDestroyed());
+  EXPECT_EQ(item, nullptr) << "the magnet item is taken";
 }
 
 }  // namespace
