@@ -56,6 +56,27 @@ TileSource SourceFor(const TilesetInfo& ts) {
   return src;
 }
 
+// The clips of an atlas page that animate tiles: each keyed by the page position of its first frame,
+// so a cell drawn from that frame plays the clip (water and lava surfaces).
+struct TileClip {
+  std::vector<const SpriteFrame*> frames;
+  float fps = 0;
+};
+std::map<std::pair<int, int>, TileClip> TileClipsOf(const std::string& texture) {
+  std::map<std::pair<int, int>, TileClip> out;
+  const SpriteAtlas* atlas = SpriteAtlases::Find(texture);
+  if (!atlas) return out;
+  for (const auto& [name, clip] : atlas->clips) {
+    TileClip tc;
+    tc.fps = clip.fps;
+    for (const std::string& frame : clip.frames)
+      if (const SpriteFrame* f = atlas->Find(frame)) tc.frames.push_back(f);
+    if (tc.frames.size() < 2 || tc.frames.size() != clip.frames.size() || !(tc.fps > 0)) continue;
+    out.emplace(std::make_pair(tc.frames.front()->x, tc.frames.front()->y), std::move(tc));
+  }
+  return out;
+}
+
 }  // namespace
 
 void CollectTileLayer(const TileLayer& layer, DrawBuilder& b, std::uint64_t sourceId) {
@@ -73,6 +94,9 @@ void CollectTileLayer(const TileLayer& layer, DrawBuilder& b, std::uint64_t sour
   std::vector<TileSource> sources;
   sources.reserve(layer.tilesets->size());
   for (const TilesetInfo& t : *layer.tilesets) sources.push_back(SourceFor(t));
+  std::vector<std::map<std::pair<int, int>, TileClip>> clips;
+  clips.reserve(sources.size());
+  for (const TileSource& src : sources) clips.push_back(TileClipsOf(src.texture));
   for (int r = r0; r <= r1; ++r)
     for (int c = c0; c <= c1; ++c) {
       std::uint32_t raw = layer.GidAt(c, r);
@@ -90,6 +114,18 @@ void CollectTileLayer(const TileLayer& layer, DrawBuilder& b, std::uint64_t sour
       it.srcY = src.margin + (local / ts->columns) * (src.cellH + src.spacing);
       it.srcW = src.cellW;
       it.srcH = src.cellH;
+      // A cell drawn from the first frame of a clip plays the clip, on the game's clock.
+      const auto& tileClips = clips[static_cast<std::size_t>(ts - layer.tilesets->data())];
+      if (auto anim = tileClips.find({it.srcX, it.srcY}); anim != tileClips.end()) {
+        const TileClip& clip = anim->second;
+        const auto n = static_cast<long long>(clip.frames.size());
+        const SpriteFrame& f = *clip.frames[static_cast<std::size_t>(
+            static_cast<long long>(std::floor(b.time() * static_cast<double>(clip.fps))) % n)];
+        it.srcX = f.x;
+        it.srcY = f.y;
+        it.srcW = f.w;
+        it.srcH = f.h;
+      }
       // A tile is one world unit wide; taller tiles stand on their cell's bottom edge, as in Tiled.
       float w = static_cast<float>(ts->tileWidth) / 32.0f * ppu, h = static_cast<float>(ts->tileHeight) / 32.0f * ppu;
       Vec2 bottomLeft =

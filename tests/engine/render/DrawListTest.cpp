@@ -284,6 +284,42 @@ TEST_F(DrawListOrder, MissingTilesetImagesDrawFromTheAtlasPageOfTheSameName) {
   }
 }
 
+// A tile drawn from the first frame of one of its page's clips plays the clip on the game's clock
+// (water and lava surfaces); other tiles stay still.
+TEST_F(DrawListOrder, TilesThatStartAClipPlayIt) {
+  SpriteAtlas page;
+  page.name = "terrain";
+  page.grid = {4, 64, 64, 1, 4};
+  for (int i = 0; i < 4; ++i) {
+    const std::string name = "wave_" + std::to_string(i);
+    page.frames[name] = {name, 1 + 68 * i, 1, 64, 64, 0.5f, 0.5f, {0, 0, 0, 0}};
+  }
+  page.clips["wave"] = {"wave", {"wave_0", "wave_1", "wave_2", "wave_3"}, 6.0f, true};
+  SpriteAtlases::Add(page);
+  auto sets = std::make_shared<std::vector<TilesetInfo>>();
+  TilesetInfo ts;
+  ts.image = "/maps/terrain.png";
+  ts.columns = 4;
+  ts.margin = 1;
+  ts.spacing = 4;
+  ts.tileWidth = ts.tileHeight = 64;
+  sets->push_back(ts);
+  auto* layer = GameObject::Create("Water")->AddComponent<TileLayer>();
+  layer->width = 2;
+  layer->height = 1;
+  layer->tilesets = sets;
+  layer->gids = {1, 2};  // wave_0 starts the clip; wave_1 is a plain tile
+  std::vector<int> shown;
+  for (int frame = 0; frame < 60; ++frame) {  // one second at 60 frames: six clip frames
+    const DrawList& l = Build();
+    ASSERT_EQ(l.items.size(), 2u);
+    EXPECT_EQ(l.items[1].srcX, 1 + 68) << "a tile that starts no clip stays still";
+    if (shown.empty() || shown.back() != l.items[0].srcX) shown.push_back(l.items[0].srcX);
+    world.Tick();
+  }
+  EXPECT_EQ(shown, (std::vector<int>{1, 69, 137, 205, 1, 69})) << "the clip's frames in turn, looping";
+}
+
 // UI images turn and mirror as sprites do: a negative scale mirrors, a z rotation turns about the
 // rect's centre (counter-clockwise in the UI's y-up world is counter-clockwise on screen), and the
 // pieces of a sliced image follow the whole.

@@ -83,6 +83,17 @@ TEST_F(LevelDrawing, ASwimmerInLevel2sHallIsDrawnBehindTheWater) {
   ASSERT_GT(playerItems, 0u);
   ASSERT_LT(firstWater, list.items.size()) << "no water drawn around the swimmer";
   EXPECT_LT(lastPlayer, firstWater) << "the player is drawn over the water's tint";
+
+  // The water's surface moves: its cells show other frames a quarter of a second later.
+  auto waterCells = [&] {
+    std::vector<std::pair<int, int>> cells;
+    for (const eng::DrawItem& it : Draw().items)
+      if (it.sourceId == water->GetInstanceID()) cells.emplace_back(it.srcX, it.srcY);
+    return cells;
+  };
+  const auto before = waterCells();
+  Seconds(0.25);
+  EXPECT_NE(waterCells(), before) << "the water stands still";
 }
 
 // A view that reaches below the level (the camera let down 3 units) still has the background's
