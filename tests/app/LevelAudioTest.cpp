@@ -38,20 +38,27 @@ std::vector<int> ScriptedLevels() {
   return levels;
 }
 
+struct LevelMusic {
+  std::string song;  ///< "" when the map has no background
+  bool bossArena = false;
+};
+
 /// The song a level names: its background object's `AudioWrapper.musicClip` property, else the
-/// `musicClip` of the AudioWrapper on that background's prefab. "" when the map has no background.
-std::string LevelSong(int level) {
+/// `musicClip` of the AudioWrapper on that background's prefab; and whether it has a boss arena.
+LevelMusic MusicOf(int level) {
   const json map = ReadJson(fs::path(TAVRO_SOURCE_DIR "/assets/levels") / ("Level" + std::to_string(level) + ".tmj"));
-  std::string song;
+  LevelMusic out;
+  std::string& song = out.song;
   std::function<void(const json&)> walk = [&](const json& layers) {
     for (const auto& layer : layers) {
       if (layer.contains("layers")) walk(layer["layers"]);
       for (const auto& obj : layer.value("objects", json::array())) {
         const std::string kind = obj.value("class", obj.value("type", ""));
-        if (kind.rfind("Background", 0) != 0) continue;
+        if (kind == "BossZone") out.bossArena = true;
+        if (kind.rfind("Background", 0) != 0 || !song.empty()) continue;
         for (const auto& p : obj.value("properties", json::array()))
           if (p.value("name", "") == "AudioWrapper.musicClip") song = p.value("value", "");
-        if (!song.empty()) return;
+        if (!song.empty()) continue;
         const json prefab = ReadJson(fs::path(TAVRO_SOURCE_DIR "/assets/resources/Prefabs") / (kind + ".json"));
         for (const auto& c : prefab.value("components", json::array()))
           if (c.value("kind", "") == "AudioWrapper") song = c["fields"].value("musicClip", "");
@@ -59,7 +66,7 @@ std::string LevelSong(int level) {
     }
   };
   if (map.is_object()) walk(map.value("layers", json::array()));
-  return song;
+  return out;
 }
 
 class LevelAudio : public ::testing::TestWithParam<int> {
@@ -86,10 +93,21 @@ TEST_P(LevelAudio, TheLevelPlaysItsSongAndEveryCoinTakenIsHeard) {
   const json& audio = d["audio"];
   ASSERT_EQ(audio["device"], "null");
 
-  const std::string song = LevelSong(GetParam());
-  ASSERT_FALSE(song.empty()) << "Level" << level << " names no song (no background with an AudioWrapper)";
-  ASSERT_FALSE(audio["songsStarted"].empty()) << "Level" << level << " started no music";
-  EXPECT_EQ(audio["songsStarted"][0], song);
+  const LevelMusic music = MusicOf(GetParam());
+  ASSERT_FALSE(music.song.empty()) << "Level" << level << " names no song (no background with an AudioWrapper)";
+  const json& songs = audio["songsStarted"];
+  ASSERT_FALSE(songs.empty()) << "Level" << level << " started no music";
+  EXPECT_EQ(songs[0], music.song);
+  // A run to the castle crosses the boss arena: its song takes over, and the level's comes back
+  // once the boss is killed.
+  if (music.bossArena) {
+    const auto boss = std::find(songs.begin(), songs.end(), "Audio/MusicBoss");
+    ASSERT_NE(boss, songs.end()) << "Level" << level << ": the boss song never started";
+    bool killed = false;
+    for (const auto& e : d["events"]) killed |= e["name"] == "PlayerController.OnKillBoss";
+    if (killed)
+      EXPECT_NE(std::find(boss, songs.end(), music.song), songs.end()) << "the level's song did not come back";
+  }
 
   int coinsTaken = 0;
   for (const auto& e : d["events"])
