@@ -70,7 +70,7 @@ TEST_P(BossArenaLevel, TheBarShowsOnceThePlayerNearsTheArenaAndCountsEachHit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BossArenaLevel,
-                         ::testing::Values(ArenaCase{4, "1000/1000", "900/1000", 0.9f},
+                         ::testing::Values(ArenaCase{4, "600/600", "500/600", 5.0f / 6.0f},
                                            ArenaCase{5, "500/500", "400/500", 0.8f}),
                          [](const ::testing::TestParamInfo<ArenaCase>& info) {
                            return "Level" + std::to_string(info.param.level);
