@@ -13,12 +13,13 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TileLayerDraw.h"
 #include "engine/render/UiCanvasDraw.h"
+#include "engine/render/WorldTextDraw.h"
 
 namespace eng {
 namespace {
 
 std::vector<RenderSystem::Collector>& DefaultCollectors() {
-  static std::vector<RenderSystem::Collector> c{TileLayerCollector};
+  static std::vector<RenderSystem::Collector> c{TileLayerCollector, WorldTextCollector};
   return c;
 }
 

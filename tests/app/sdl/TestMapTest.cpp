@@ -67,6 +67,12 @@ TEST(TestMap, ShowsEveryTileItemEnemyAndEffectKind) {
   // The map's "tiles_editor.png" tileset is drawn from the full-resolution tile page.
   const eng::SpriteAtlas* tiles = eng::SpriteAtlases::Find("tiles");
   ASSERT_NE(tiles, nullptr);
+  // A cell that starts a clip (the water and lava surfaces) shows the clip's frame of the moment:
+  // any of its frames drawn stands for the first one too.
+  for (const auto& [name, clip] : tiles->clips)
+    for (const std::string& frame : clip.frames)
+      if (const eng::SpriteFrame* f = tiles->Find(frame); f && tileCells.count({f->x, f->y}))
+        if (const eng::SpriteFrame* first = tiles->Find(clip.frames.front())) tileCells.insert({first->x, first->y});
   EXPECT_EQ(tileCells.size(), tiles->frames.size());  // every tile kind, each from its own cell
   for (const char* atlas : {"items", "enemies", "props", "hero_small_0", "hero_tall_0", "hero_small_5", "bg_overworld"})
     EXPECT_TRUE(textures.count(atlas)) << atlas << " draws nothing";

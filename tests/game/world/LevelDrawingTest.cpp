@@ -5,6 +5,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/Input.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRig.h"
 #include "engine/render/RenderSystem.h"
@@ -159,6 +161,39 @@ TEST_F(LevelDrawing, Level1sCoinRoomIsSeenOnlyFromInside) {
   Seconds(1.5);
   EXPECT_FALSE(room->HoldsView());
   EXPECT_LE(camera->ViewRect().x + camera->ViewRect().width, area.x + 1e-3f);
+}
+
+// A world-space label (the checkpoint's, shown once the player has passed it) is drawn where its
+// object is in the world, on the world's layer.
+TEST_F(LevelDrawing, ACheckpointsLabelIsDrawnAtItsPlaceInTheWorld) {
+  world->GetOrAddSystem<eng::UISystem>();
+  Load(0);
+  eng::GameObject* checkpoint = eng::GameObject::Find("Checkpoint1");
+  ASSERT_NE(checkpoint, nullptr);
+  eng::Transform* labelAt = checkpoint->transform()->Find("Label");
+  ASSERT_NE(labelAt, nullptr);
+  eng::GameObject* label = labelAt->gameObject();
+  const eng::Vec3 at = checkpoint->transform()->position();
+  PlaceFeet(player, at.x - 1.5f, 2.0f);
+  Seconds(0.3);
+  eng::Input::Post({eng::InputEvent::Kind::ButtonDown, "MoveRight", {}, 0});
+  Seconds(0.6);
+  eng::Input::Post({eng::InputEvent::Kind::ButtonUp, "MoveRight", {}, 0});
+  Seconds(1.5);
+  ASSERT_TRUE(label->activeInHierarchy()) << "the label shows 1.1 s after the check-in";
+  const eng::DrawList& list = Draw();
+  const eng::DrawItem* text = nullptr;
+  for (const eng::DrawItem& it : list.items)
+    if (it.kind == eng::DrawKind::Text && it.text >= 0)
+      for (const eng::DrawTextRun& run : list.texts[static_cast<std::size_t>(it.text)].runs)
+        if (run.text.find("HALFWAY") != std::string::npos) text = &it;
+  ASSERT_NE(text, nullptr) << "the checkpoint's label is not drawn";
+  const eng::Vec2 expected = eng::Camera::main()->WorldToScreenPoint(label->transform()->position());
+  const eng::Vec2 centre{text->position.x + (0.5f - text->pivot.x) * text->size.x,
+                         text->position.y + (0.5f - text->pivot.y) * text->size.y};
+  EXPECT_NEAR(centre.x, expected.x, 8.0f);
+  EXPECT_NEAR(centre.y, expected.y, 8.0f);
+  EXPECT_EQ(text->sortLayer, 0) << "drawn with the world, not over the HUD";
 }
 
 // The touch buttons never hide the player: at Level0's start point the button in front of it is
