@@ -2,6 +2,7 @@
 #include "game/ui/menus/LeaderBoard.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Debug.h"
 #include "game/data/GameDataHandler.h"
 
 namespace Tavro {
@@ -16,7 +17,14 @@ void LeaderBoardItem::UpdateUI(const FakePlayerData& entry, int rank, bool chang
   _rank = rank;
   _highlighted = changeBG;
   gameObject()->SetActive(true);
-  if (avatar) avatar->sprite = AvatarOf(entry.avatar);
+  int picture = entry.avatar;
+  if (picture < 0 || picture >= kAvatarCount) {
+    eng::Debug::LogWarning("LeaderBoard: the entry '" + entry.name + "' has avatar " + std::to_string(picture) +
+                           ", which has no picture (expected 0.." + std::to_string(kAvatarCount - 1) +
+                           "); Profile/0 is shown");
+    picture = 0;
+  }
+  if (avatar) avatar->sprite = AvatarOf(picture);
   if (textRank) {
     textRank->SetText(std::to_string(rank));
     textRank->color = changeBG ? kGold : kBrown;

@@ -27,7 +27,11 @@ class LeaderBoardItem : public eng::Component {
   eng::Ref<eng::GameObject> highlight;
   FakePlayerData data;
 
-  /// Avatar "Profile/{avatar}", rank, name and score; gold text when `changeBG`, brown otherwise.
+  /// The avatar pictures Profile/0 .. Profile/11.
+  static constexpr int kAvatarCount = 12;
+
+  /// Avatar "Profile/{avatar}", rank, name and score; gold text when `changeBG`, brown otherwise. An
+  /// avatar without a picture (a damaged stored board) is logged and shows Profile/0.
   void UpdateUI(const FakePlayerData& data, int rank, bool changeBG);
 
   static std::string AvatarOf(int avatar) { return "Profile/" + std::to_string(avatar); }

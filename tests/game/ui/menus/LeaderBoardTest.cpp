@@ -97,6 +97,22 @@ TEST_F(Board, BelowEveryRivalNewRivalsWithThePlayersScoreAreAppendedAndStored) {
   EXPECT_EQ(board->leaderBoardItems[0]->textName->color, eng::Color(135 / 255.0f, 106 / 255.0f, 95 / 255.0f, 1));
 }
 
+TEST_F(Board, AnAvatarWithoutAPictureShowsTheFirstOne) {
+  FakeBoardData board;
+  board.datas.emplace_back("Odd", 3000);
+  board.datas.back().avatar = 40;  // a damaged stored board
+  board.datas.emplace_back("Even", 2000);
+  board.datas.back().avatar = 7;
+  data->SaveLevelLeaderBoard(board, kLevel);
+  LoadScene("Menu");
+  auto* info = dynamic_cast<LevelSelectorInfo*>(PanelManager::Instance()->OpenPanel("LevelSelectorInfoPanel"));
+  ASSERT_NE(info, nullptr);
+  info->UpdateUI(0, kLevel);
+  LeaderBoard* lb = info->leaderBoard->GetComponent<LeaderBoard>();
+  EXPECT_EQ(lb->leaderBoardItems[0]->avatar->sprite, "Profile/0");
+  EXPECT_EQ(lb->leaderBoardItems[1]->avatar->sprite, "Profile/7");
+}
+
 TEST_F(Board, OfflineTheListIsHiddenAndTheLabelShown) {
   eng::Application::platform().internetReachable = false;
   LeaderBoard* board = Show({3000, 2000}, 0);
