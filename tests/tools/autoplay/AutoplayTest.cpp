@@ -104,6 +104,16 @@ TEST_F(Autoplay, TheSearchFinishesTheTinyMapWithItsStarAndTheWrittenScriptReplay
   EXPECT_LE(share, 1.0);
 }
 
+TEST(AutoplayLevelInfo, AStarInAPipeRoomIsNearerThroughThePipe) {
+  LevelInfo level;
+  level.pipes.push_back({{10, 2}, {200, 2}});
+  EXPECT_DOUBLE_EQ(RouteDistance(level, {0, 2}, {20, 2}), 20.0);
+  // Straight it is 195 away; through the pipe 10 to the mouth, 10 for the trip and 5 from the exit.
+  EXPECT_DOUBLE_EQ(RouteDistance(level, {0, 2}, {205, 2}), 25.0);
+  const LevelInfo read = ReadLevelInfo(TAVRO_SOURCE_DIR "/assets/levels/Level1.tmj");
+  ASSERT_FALSE(read.pipes.empty()) << "Level1 has pipes";
+}
+
 TEST(AutoplayLevelInfo, ANonMapIsRefusedWithItsName) {
   const std::string file = ::testing::TempDir() + "autoplay_not_a_map.tmj";
   FILE* f = std::fopen(file.c_str(), "w");

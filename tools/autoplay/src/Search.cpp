@@ -42,8 +42,7 @@ double Worth(const LevelInfo& level, const RunResult& r, bool allStars) {
   if (!allStars || r.stars >= static_cast<int>(level.stars.size())) return 1000.0 * r.stars + r.x;
   double nearest = 1e9;
   for (std::size_t i = 0; i < level.stars.size(); ++i)
-    if (!(r.starMask & (1 << i)))
-      nearest = std::min(nearest, std::hypot(level.stars[i].x - r.x, level.stars[i].y - (r.y + 0.8)));
+    if (!(r.starMask & (1 << i))) nearest = std::min(nearest, RouteDistance(level, {r.x, r.y + 0.8f}, level.stars[i]));
   return 1000.0 * r.stars - nearest;
 }
 
@@ -90,6 +89,16 @@ std::vector<Node> PreferSturdy(const LevelInfo& level, std::vector<Node> nodes, 
 
 }  // namespace
 
+double RouteDistance(const LevelInfo& level, eng::Vec2 from, eng::Vec2 to) {
+  auto line = [](eng::Vec2 a, eng::Vec2 b) {
+    return std::hypot(static_cast<double>(a.x - b.x), static_cast<double>(a.y - b.y));
+  };
+  double best = line(from, to);
+  // A pipe trip takes about 3 s: count it as 10 units of way.
+  for (const auto& p : level.pipes) best = std::min(best, line(from, p.mouth) + 10.0 + line(p.exit, to));
+  return best;
+}
+
 LevelInfo ReadLevelInfo(const std::string& map) {
   std::ifstream in(map);
   if (!in) throw std::runtime_error(map + ": cannot be read");
@@ -100,6 +109,8 @@ LevelInfo ReadLevelInfo(const std::string& map) {
   info.map = map;
   const double heightPx = m["height"].get<double>() * m.value("tileheight", 32.0);
   const double tile = m.value("tilewidth", 32.0);
+  std::map<int, eng::Vec2> points;
+  std::vector<std::pair<eng::Vec2, int>> pipeTargets;
   std::function<void(const nlohmann::json&, double, double)> walk = [&](const nlohmann::json& layers, double ox,
                                                                         double oy) {
     if (!layers.is_array()) return;
@@ -107,13 +118,24 @@ LevelInfo ReadLevelInfo(const std::string& map) {
       if (!l.is_object()) continue;
       const double lx = ox + l.value("offsetx", 0.0), ly = oy + l.value("offsety", 0.0);
       if (l.contains("layers")) walk(l["layers"], lx, ly);
-      for (const auto& o : l.value("objects", nlohmann::json::array()))
-        if (o.is_object() && o.value("class", o.value("type", "")) == "StableStar")
-          info.stars.push_back({static_cast<float>((o.value("x", 0.0) + lx) / tile),
-                                static_cast<float>((heightPx - o.value("y", 0.0) - ly) / tile)});
+      for (const auto& o : l.value("objects", nlohmann::json::array())) {
+        if (!o.is_object()) continue;
+        const std::string cls = o.value("class", o.value("type", ""));
+        const eng::Vec2 at{static_cast<float>((o.value("x", 0.0) + lx) / tile),
+                           static_cast<float>((heightPx - o.value("y", 0.0) - ly) / tile)};
+        if (o.contains("id") && o["id"].is_number_integer()) points[o["id"].get<int>()] = at;
+        if (cls == "StableStar") info.stars.push_back(at);
+        if ((cls == "PipeDown" || cls == "PipeUp") && o.contains("properties") && o["properties"].is_array())
+          for (const auto& p : o["properties"])
+            if (p.is_object() && p.value("name", "") == "target" && p.contains("value") &&
+                p["value"].is_number_integer())
+              pipeTargets.emplace_back(at, p["value"].get<int>());
+      }
     }
   };
   walk(m.value("layers", nlohmann::json::array()), 0, 0);
+  for (const auto& [mouth, target] : pipeTargets)
+    if (auto it = points.find(target); it != points.end()) info.pipes.push_back({mouth, it->second});
   std::sort(info.stars.begin(), info.stars.end(), [](eng::Vec2 a, eng::Vec2 b) { return a.x < b.x; });
   return info;
 }

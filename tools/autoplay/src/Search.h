@@ -25,7 +25,17 @@ struct LevelInfo {
   std::string map;
   int number = -1;
   std::vector<eng::Vec2> stars;  ///< StableStar positions, by x as the simulation numbers them
+  /// Pipes that take the player elsewhere: where one is entered (a PipeDown's or PipeUp's point) and
+  /// where its target lets the player out.
+  struct Pipe {
+    eng::Vec2 mouth, exit;
+  };
+  std::vector<Pipe> pipes;
 };
+
+/// How far the player at `from` is from `to`: the straight line, or through one pipe when that is
+/// shorter (a star in a pipe room is reached through its pipe).
+double RouteDistance(const LevelInfo& level, eng::Vec2 from, eng::Vec2 to);
 
 /// Reads the stars of a map (points of class StableStar). Throws std::runtime_error on a file that
 /// is not a map.
