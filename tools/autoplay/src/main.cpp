@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
   std::string source = TAVRO_SOURCE_DIR, map, out, table;
   int level = -1, jobs = 6, perturbed = 40, jitter = 2;
   unsigned seed = 1;
-  bool all = false, force = false, verbose = false, noStars = false, tight = false;
+  bool all = false, force = false, verbose = false, noStars = false, tight = false, onlyStars = false;
   SearchOptions search;
   app.add_option("--source", source, "the source tree (resources and levels)")->check(CLI::ExistingDirectory);
   app.add_option("--level", level, "level number N: assets/levels/LevelN.tmj")->check(CLI::Range(0, 999999));
@@ -94,6 +94,8 @@ int main(int argc, char** argv) {
   app.add_option("--jitter", jitter, "frames each segment of a perturbed copy may move")->check(CLI::Range(0, 60));
   app.add_option("--seed", seed, "seed of the perturbations");
   app.add_flag("--no-stars", noStars, "search only a finishing route");
+  app.add_flag("--only-stars", onlyStars, "search only the route with every star (its figures stand for both)")
+      ->excludes("--no-stars");
   app.add_flag("-v,--verbose", verbose, "print the search's progress");
   app.add_flag("--tight", tight, "list the moves of the finishing route that fail when moved by one frame");
   CLI11_PARSE(app, argc, argv);
@@ -132,11 +134,13 @@ int main(int argc, char** argv) {
     r.name = std::filesystem::path(file).stem().string();
     r.starCount = static_cast<int>(info.stars.size());
     std::fprintf(stderr, "%s: searching a finishing route...\n", r.name.c_str());
-    search.allStars = false;
-    r.finish = FindRoute(info, search, pool);
-    if (r.finish.found) r.finishRun = Replay(file, r.finish.plan, pool);
-    std::fprintf(stderr, "%s: finish %s (%.1f s searched, %lld runs)\n", r.name.c_str(),
-                 r.finish.found && r.finishRun.finished ? "found" : "NOT found", r.finish.seconds, r.finish.runs);
+    if (!onlyStars || r.starCount == 0) {
+      search.allStars = false;
+      r.finish = FindRoute(info, search, pool);
+      if (r.finish.found) r.finishRun = Replay(file, r.finish.plan, pool);
+      std::fprintf(stderr, "%s: finish %s (%.1f s searched, %lld runs)\n", r.name.c_str(),
+                   r.finish.found && r.finishRun.finished ? "found" : "NOT found", r.finish.seconds, r.finish.runs);
+    }
     if (!noStars && r.starCount > 0) {
       std::fprintf(stderr, "%s: searching a route with all %d stars...\n", r.name.c_str(), r.starCount);
       search.allStars = true;
@@ -147,6 +151,10 @@ int main(int argc, char** argv) {
     } else if (r.starCount == 0) {
       r.stars = r.finish;
       r.starsRun = r.finishRun;
+    }
+    if (onlyStars && r.starCount > 0) {
+      r.finish = r.stars;
+      r.finishRun = r.starsRun;
     }
     const bool finishOk = r.finish.found && r.finishRun.finished;
     const bool starsOk = r.stars.found && r.starsRun.finished && r.starsRun.stars >= r.starCount;
