@@ -159,6 +159,14 @@ class MapBuilder {
     return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
   }
 
+  // A true/false member (the fallback when absent); any other value fails the map.
+  bool BoolOf(const json& j, const char* key, bool fallback, const std::string& label) const {
+    auto it = j.find(key);
+    if (it == j.end()) return fallback;
+    if (!it->is_boolean()) Fail(label, key, "expected true or false, got " + it->dump());
+    return it->get<bool>();
+  }
+
   void CheckMap(const json& map) {
     if (!map.is_object() || !map.contains("layers")) Fail("", "", "not a Tiled JSON map (no \"layers\")");
     // A map without layers builds an empty level: legal, but almost surely not what was meant.
@@ -166,7 +174,7 @@ class MapBuilder {
       Debug::LogWarning(_file + ": the map has no layers (nothing to draw, stand on or meet)");
     if (StringOf(map, "orientation") != "orthogonal")
       Fail("", "orientation", "expected an orthogonal map, got \"" + StringOf(map, "orientation") + "\"");
-    if (map.value("infinite", false))
+    if (BoolOf(map, "infinite", false, ""))
       Fail("", "infinite", "infinite maps are not supported; switch Infinite off in the map properties");
     if (IntOf(map, "tilewidth", 0, "") != 32 || IntOf(map, "tileheight", 0, "") != 32)
       Fail("", "tilewidth",
@@ -240,7 +248,9 @@ class MapBuilder {
   }
 
   void ReadLayers(const json& container, Transform* parent, Vec2 offset, Vec2 parallax) {
-    for (const json& layer : container["layers"]) {
+    const auto layers = container.find("layers");
+    if (layers == container.end() || !layers->is_array()) return;
+    for (const json& layer : *layers) {
       const std::string type = StringOf(layer, "type");
       const std::string name = StringOf(layer, "name");
       const std::string label = "layer '" + name + "'";
@@ -249,7 +259,7 @@ class MapBuilder {
       Vec2 layerParallax{parallax.x * FloatOf(layer, "parallaxx", 1, label, kMaxAssetNumber),
                          parallax.y * FloatOf(layer, "parallaxy", 1, label, kMaxAssetNumber)};
       GameObject* go = GameObject::Create(name.empty() ? type : name, parent);
-      if (!layer.value("visible", true) && type != "tilelayer") go->SetActive(false);
+      if (!BoolOf(layer, "visible", true, label) && type != "tilelayer") go->SetActive(false);
       if (type == "tilelayer")
         ReadTileLayer(layer, go, layerOffset, layerParallax);
       else if (type == "objectgroup")
@@ -312,7 +322,7 @@ class MapBuilder {
     tiles->parallax = parallax;
     tiles->offset = offset;
     tiles->opacity = FloatOf(layer, "opacity", 1, label, kMaxAssetNumber);
-    tiles->visible = layer.value("visible", true);
+    tiles->visible = BoolOf(layer, "visible", true, label);
     json props = ReadProperties(layer, label);
     if (auto it = props.find("sortingOrder"); it != props.end()) {
       if (!it->is_number_integer() || std::abs(it->get<long long>()) > 32767)
@@ -364,7 +374,7 @@ class MapBuilder {
     std::map<std::string, std::map<int, json>> lists;
     for (const json& p : *it) {
       std::string name = StringOf(p, "name");
-      const std::string type = p.value("type", std::string("string"));
+      const std::string type = p.contains("type") ? StringOf(p, "type") : std::string("string");
       json value = p.contains("value") ? p["value"] : json();
       if (type == "color") {
         json color;
@@ -422,6 +432,7 @@ class MapBuilder {
   }
 
   void BuildObject(const json& obj, GameObject* layerObject, Vec2 offset) {
+    if (!obj.is_object()) Fail("object", "", std::string("expected an object, got ") + obj.type_name());
     const int id = IntOf(obj, "id", 0, "object");
     const std::string name = StringOf(obj, "name");
     const std::string label = "id " + std::to_string(id) + (name.empty() ? "" : " '" + name + "'");
@@ -432,7 +443,7 @@ class MapBuilder {
     const float x = FloatOf(obj, "x", 0, label), y = FloatOf(obj, "y", 0, label);
     const float w = FloatOf(obj, "width", 0, label), h = FloatOf(obj, "height", 0, label);
     const float rotation = FloatOf(obj, "rotation", 0, label, kMaxAssetNumber);
-    const bool isPoint = obj.value("point", false);
+    const bool isPoint = BoolOf(obj, "point", false, label);
     const bool isTile = obj.contains("gid");
     // Anchor in Tiled pixels (y down): points at their position; rectangles, ellipses and tile objects
     // at their centre; polygons and polylines at their origin. Rotation turns about the origin.
@@ -480,7 +491,7 @@ class MapBuilder {
       go->transform()->SetPosition(position);
       go->transform()->SetRotation(turn);
     }
-    if (!obj.value("visible", true)) go->SetActive(false);
+    if (!BoolOf(obj, "visible", true, label)) go->SetActive(false);
     _fields.AddId(json(id).dump(), go);
     _map->objectsById[id] = Ref<GameObject>(go);
     json props = ReadProperties(obj, label);

@@ -157,6 +157,10 @@ TEST_F(TiledLevelTest, BadMapsNameTheFileTheObjectIdAndTheField) {
       {R"({"id": 14, "type": "Coin", "x": 0, "y": 0, "point": true,
            "properties": [{"name": "ratio", "type": "float", "value": 1e39}]})",
        "Probe.ratio", "expected a finite number within -1000000..1000000"},
+      // Flags of another kind were read by the JSON library and escaped as its type error.
+      {R"({"id": 15, "type": "Coin", "x": 0, "y": 0, "point": 1})", "point", "expected true or false, got 1"},
+      {R"({"id": 16, "type": "Coin", "x": 0, "y": 0, "point": true, "visible": "no"})", "visible",
+       "expected true or false"},
   };
   for (const Case& c : cases) {
     std::string file = WriteMap(c.object);
@@ -206,6 +210,28 @@ TEST_F(TiledLevelTest, ATileLayersSortingOrderComesFromItsProperty) {
       EXPECT_NE(std::string(e.what()).find("field 'sortingOrder': expected an int property"), std::string::npos)
           << e.what();
     }
+  }
+}
+
+TEST_F(TiledLevelTest, NonObjectEntriesAndFlagsOfAnotherKindAreAssetErrors) {
+  for (const char* object : {"5", "\"text\"", "[]"}) {
+    const std::string file = WriteMap(object);
+    try {
+      TiledLevel::BuildMap(file);
+      ADD_FAILURE() << "no error for " << object;
+    } catch (const AssetError& e) {
+      EXPECT_EQ(e.file(), file);
+      EXPECT_NE(e.problem().find("expected an object"), std::string::npos) << e.what();
+    }
+  }
+  const std::string file = _dir + "/flags.tmj";
+  std::ofstream(file) << R"({"orientation": "orthogonal", "infinite": "no", "width": 4, "height": 4,
+    "tilewidth": 32, "tileheight": 32, "layers": []})";
+  try {
+    TiledLevel::BuildMap(file);
+    ADD_FAILURE() << "no error for a text as the infinite flag";
+  } catch (const AssetError& e) {
+    EXPECT_EQ(e.field(), "infinite") << e.what();
   }
 }
 
