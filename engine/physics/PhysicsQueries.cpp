@@ -61,7 +61,13 @@ void PhysicsSystem::OverlapPoint(Vec2 point, int layerMask, std::vector<Collider
 RaycastHit2D PhysicsSystem::Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask) {
   const Vec2 dir = direction.Normalized();
   distance = ClampDistance(distance);
-  if (distance <= 0.0f || dir == Vec2{}) {
+  // A ray whose end does not move off its start in float (a tiny distance far from the world's
+  // origin) or that is not finite cannot be walked (Box2D asserts on it): like a zero-length ray, it
+  // only hits what holds its origin.
+  const Vec2 end = origin + dir * distance;
+  const Vec2 span = end - origin;
+  if (distance <= 0.0f || dir == Vec2{} || !(span.x * span.x + span.y * span.y > 0.0f) || !std::isfinite(end.x) ||
+      !std::isfinite(end.y)) {
     std::vector<Collider2D*> inside;
     OverlapPoint(origin, layerMask, inside);  // syncs
     if (!inside.empty()) return MakeHit(inside.front(), origin, -dir, 0.0f, 0.0f, origin);
@@ -105,7 +111,7 @@ RaycastHit2D PhysicsSystem::Raycast(Vec2 origin, Vec2 direction, float distance,
   Walk walk{*this, broadPhase, layerMask};
   b2RayCastInput input;
   input.p1 = ToB2(origin);
-  input.p2 = ToB2(origin + dir * distance);
+  input.p2 = ToB2(end);
   input.maxFraction = 1.0f;
   broadPhase.RayCast(&walk, input);
   if (walk.inside) return MakeHit(walk.inside, origin, -dir, 0.0f, 0.0f, origin);

@@ -1,5 +1,7 @@
 // Ray casts, circle casts and overlaps: masks, triggers, nearest hits, start-inside hits, and
 // transforms moved without a step.
+#include <limits>
+
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
 namespace Testing {
@@ -63,6 +65,11 @@ TEST_F(PhysicsTest, RayStartingInsideAColliderReportsItAtDistanceZero) {
   // A zero-length ray still finds the collider around its origin, and nothing elsewhere.
   EXPECT_EQ(Raycast({0.5f, 0.2f}, {0, 0}, 0, 1 << 3).collider, ground);
   EXPECT_FALSE(Raycast({0.5f, 3.0f}, {0, 0}, 0, 1 << 3));
+  // So does a ray too short to move its end in float, or one that is not finite (Box2D asserts on
+  // both): the player's casts far out with a skin of 1e-9 did.
+  EXPECT_EQ(Raycast({0.5f, 0.2f}, {0, -1}, 1e-9f, 1 << 3).collider, ground);
+  EXPECT_FALSE(Raycast({100000.5f, 3.0f}, {0, -1}, 1e-9f, 1 << 3));
+  EXPECT_FALSE(Raycast({0.5f, 3.0f}, {std::numeric_limits<float>::quiet_NaN(), -1}, 10, 1 << 3));
 
   // Around the origin: the oldest collider on the mask wins over younger ones around it and over
   // nearer hits ahead; one off the mask is passed through.
