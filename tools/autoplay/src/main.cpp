@@ -133,8 +133,8 @@ int main(int argc, char** argv) {
     LevelReport r;
     r.name = std::filesystem::path(file).stem().string();
     r.starCount = static_cast<int>(info.stars.size());
-    std::fprintf(stderr, "%s: searching a finishing route...\n", r.name.c_str());
     if (!onlyStars || r.starCount == 0) {
+      std::fprintf(stderr, "%s: searching a finishing route...\n", r.name.c_str());
       search.allStars = false;
       r.finish = FindRoute(info, search, pool);
       if (r.finish.found) r.finishRun = Replay(file, r.finish.plan, pool);
