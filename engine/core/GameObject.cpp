@@ -31,6 +31,7 @@ void GameObject::SetLayer(int layer) {
   if (layer == _layer) return;
   _layer = layer;
   ++_stateVersion;
+  if (TransformWatcher* watcher = _transform->watcher()) watcher->OnLayerChanged(_transform);
 }
 
 bool GameObject::activeInHierarchy() const {

@@ -15,11 +15,13 @@ class Transform;
 
 /// Something that keeps state derived from where transforms are (the physics keeps its bodies and
 /// colliders this way): told after a transform it watches, or one of that transform's parents,
-/// changed its local values or its place in the tree. Main thread only; the callback must not change
-/// any transform. A watcher must outlive the transforms it watches or stop watching them first.
+/// changed its local values or its place in the tree, and after the layer of a watched transform's
+/// object changed. Main thread only; the callbacks must not change any transform or layer. A watcher
+/// must outlive the transforms it watches or stop watching them first.
 class TransformWatcher {
  public:
   virtual void OnTransformChanged(Transform* transform) = 0;
+  virtual void OnLayerChanged(Transform* transform) = 0;
 
  protected:
   ~TransformWatcher() = default;

@@ -283,12 +283,21 @@ void PhysicsSystem::Unwatch(Transform* t) {
 }
 
 void PhysicsSystem::OnTransformChanged(Transform* t) {
-  // Every collider is looked at by the next sync anyway; a body being written back is in step already.
-  if (_queryDirty || t == _writingBack) return;
+  // A body being written back is in step already.
+  if (t != _writingBack) ListMoved(t, false);
+}
+
+void PhysicsSystem::OnLayerChanged(Transform* t) { ListMoved(t, true); }
+
+void PhysicsSystem::ListMoved(Transform* t, bool layer) {
+  // The next sync passes over everything anyway; a layer change is kept for a step's sync, though,
+  // since a query's pass leaves layers alone.
+  if (_queryDirty && !layer) return;
   for (const auto& comp : t->gameObject()->components()) {
     Component* component = comp.get();
     if (auto* c = detail::KindCast<Collider2D>(component); c && c->_system == this) {
       SyncEntry& e = _sync[c->_index];
+      e.layerChanged = e.layerChanged || layer;
       if (!e.moved) {
         e.moved = true;
         _movedColliders.push_back(c->_index);
@@ -300,15 +309,20 @@ void PhysicsSystem::OnTransformChanged(Transform* t) {
   }
 }
 
-void PhysicsSystem::ClearMoved() {
+void PhysicsSystem::ClearMoved(bool layersTaken) {
   for (Rigidbody2D* rb : _bodies) rb->_moved = false;
-  for (SyncEntry& e : _sync) e.moved = false;
   _movedBodies.clear();
   _movedColliders.clear();
+  for (std::size_t i = 0; i < _sync.size(); ++i) {
+    SyncEntry& e = _sync[i];
+    if (layersTaken) e.layerChanged = false;
+    e.moved = e.layerChanged;
+    if (e.moved) _movedColliders.push_back(i);
+  }
 }
 
 void PhysicsSystem::Sync(bool layers) {
-  if (!layers && !_queryDirty && !_attachDirty) {
+  if (!_queryDirty && !_attachDirty) {
     // Only what moved, in the order of a full pass (bodies, then colliders, each in list order), so
     // Box2D is given the same calls as by a pass over everything.
     std::sort(_movedBodies.begin(), _movedBodies.end());
@@ -317,18 +331,25 @@ void PhysicsSystem::Sync(bool layers) {
       _bodies[i]->_moved = false;
       SyncBody(_bodies[i]);
     }
+    std::size_t kept = 0;
     for (std::size_t i : _movedColliders) {
-      _sync[i].moved = false;
-      SyncCollider(_sync[i], false);
+      SyncEntry& e = _sync[i];
+      SyncCollider(e, layers);
+      // A layer change waits for the step (queries read layers live), so its entry stays listed.
+      if (layers) e.layerChanged = false;
+      if (e.layerChanged)
+        _movedColliders[kept++] = i;
+      else
+        e.moved = false;
     }
     _movedBodies.clear();
-    _movedColliders.clear();
+    _movedColliders.resize(kept);
     return;
   }
   if (_attachDirty) ResolveAttachments();
   for (Rigidbody2D* rb : _bodies) SyncBody(rb);
   for (SyncEntry& e : _sync) SyncCollider(e, layers);
-  ClearMoved();
+  ClearMoved(layers);
   _queryDirty = false;
 }
 

@@ -130,10 +130,15 @@ class PhysicsSystem final : public EngineSystem, private TransformWatcher {
   /// A watched transform or one of its parents changed: its bodies and colliders sync at the next
   /// query (queries do not scan every collider).
   void OnTransformChanged(Transform* transform) override;
+  /// The layer of a watched object changed: its colliders take it at the next step.
+  void OnLayerChanged(Transform* transform) override;
+  void ListMoved(Transform* transform, bool layer);
   void Watch(Transform* transform);
   /// Stops watching the transform when no body or collider of this system is left on it.
   void Unwatch(Transform* transform);
-  void ClearMoved();
+  /// Empties the lists of what moved after a pass over everything; layer changes stay listed unless
+  /// the pass took them.
+  void ClearMoved(bool layersTaken);
   struct SyncEntry;
   /// Queries sync without `layers`: they read layers live, and only contacts need the cached copy.
   void Sync(bool layers);
@@ -172,11 +177,13 @@ class PhysicsSystem final : public EngineSystem, private TransformWatcher {
     bool followsBody = false;           // on its body's own transform: moves are the body's business
     bool dirty = true;                  // shape, offset or trigger flag changed
     bool moved = false;                 // listed in _movedColliders
+    bool layerChanged = false;          // its object's layer changed: taken at the next step
   };
   std::vector<Collider2D*> _colliders;  // registration order, same index as _sync
   std::vector<SyncEntry> _sync;
-  // Queries sync only what moved since the last sync (indices into _sync and _bodies, listed by the
-  // transform watch), unless something was registered, attached or reshaped: then they scan them all.
+  // Syncs bring in only what moved or changed layers since the last sync (indices into _sync and
+  // _bodies, listed by the transform watch), unless something was registered, attached or reshaped:
+  // then they pass over everything.
   std::vector<std::size_t> _movedColliders;
   std::vector<std::size_t> _movedBodies;
   const Transform* _writingBack = nullptr;  // the body's transform the write-back is moving

@@ -59,6 +59,38 @@ TEST_F(PhysicsTest, LayerMatrixStopsAContactButNotAQuery) {
   EXPECT_EQ(eng::Physics2D::Raycast(crate->position(), {0, -1}, 0, 1 << 6).rigidbody, crate);
 }
 
+TEST_F(PhysicsTest, ALayerChangeReachesTheNextStepWhateverQueriesRunBetween) {
+  eng::Physics2D::IgnoreLayerCollision(3, 6, true);
+  auto* floor = Box("floor", {0, 0}, {10, 1}, 3);
+  auto* crate = Body("crate", {0, 1.2f}, {1, 1}, RigidbodyType2D::Dynamic, 0);
+  Steps(30);
+  ASSERT_NEAR(crate->transform()->position().y, 1.0f, 0.02f);  // resting on the floor
+
+  // Cases: the change alone; a query between it and the step; a collider made just before it (the
+  // next sync passes over everything) and a query between.
+  struct Case {
+    const char* name;
+    bool newColliderFirst, queryBetween;
+  };
+  for (const Case& c :
+       {Case{"alone", false, false}, Case{"query between", false, true}, Case{"after a new collider", true, true}}) {
+    SCOPED_TRACE(c.name);
+    Move(crate, {0, 1.0f});
+    crate->SetVelocity({0, 0});
+    floor->gameObject()->SetLayer(3);
+    Steps(5);
+    ASSERT_NEAR(crate->transform()->position().y, 1.0f, 0.02f);
+    if (c.newColliderFirst) Box("pebble", {50, 50}, {1, 1}, 0);
+    // The crate on 3 and the floor on 6 ignore each other.
+    floor->gameObject()->SetLayer(6);
+    crate->gameObject()->SetLayer(3);
+    if (c.queryBetween) EXPECT_TRUE(eng::Physics2D::Raycast({0, 3}, {0, -1}, 10, 1 << 6));
+    Steps(50);
+    EXPECT_LT(crate->transform()->position().y, -1.0f);  // fell through
+    crate->gameObject()->SetLayer(0);
+  }
+}
+
 TEST_F(PhysicsTest, DynamicBodyFallsWithGravityTimesItsScale) {
   // Box2D integrates velocity first, then position: after n steps v = g n dt, y = y0 + g dt^2 n(n+1)/2.
   constexpr int kSteps = 25;
