@@ -130,7 +130,7 @@ run_long() {  # name minutes
   local rc=$?
   set -e
   local last execs crashes
-  last=$(grep -E '^#[0-9]+ ' "$log" | tail -n 1 || true)
+  last=$(grep -E '^#[0-9]+[[:space:]]' "$log" | tail -n 1 || true)
   execs=$(grep -E '^stat::number_of_executed_units' "$log" | grep -oE '[0-9]+$' || echo "?")
   crashes=$(find "$artifacts" -type f | wc -l)
   echo "fuzz $name: exit $rc, $execs executions, last: ${last:-none}, inputs in $artifacts: $crashes"
