@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/app/CollectorProcess.h"
+#include "tests/app/HeadlessRuns.h"
 
 namespace {
 
@@ -27,57 +28,14 @@ using nlohmann::json;
 
 using Testing::CaptureOutput;
 using Testing::CollectorProcess;
+using Testing::ReadFile;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The ad stand-in fills every request quickly, with short videos, so the script's clicks on the
-// overlay land at known times.
-constexpr const char* kServicesJson = R"({
-  "ads": {
-    "seed": 7,
-    "rewarded": {"fill_rate": 1, "failure_rate": 0, "load_delay": 0.5, "video_length": 2},
-    "interstitial": {"fill_rate": 1, "failure_rate": 0, "load_delay": 0.5, "video_length": 2, "close_after": 1},
-    "banner": {"fill_rate": 1, "failure_rate": 0, "load_delay": 0.5}
-  },
-  "consent": {"required": true, "update_delay": 0.25}
-})";
-
-class GameLoop : public ::testing::Test {
+class GameLoop : public Testing::HeadlessRunTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("tavro-loop-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  fs::path DataDir(const std::string& name) {
-    const fs::path data = dir / name;
-    fs::create_directories(data);
-    std::ofstream(data / "services.json") << kServicesJson;
-    return data;
-  }
-
-  // One run of the program; returns its exit code.
-  int Run(const fs::path& data, const std::string& args) {
-    const std::string cmd = std::string("env -u TAVRO_SERVICES_JSON -u TAVRO_CONFIG_URL -u TAVRO_ANALYTICS_URL ") +
-                            TAVRO_BINARY + " --headless --seed 1 --data-dir " + data.string() + " " + args + " >" +
-                            (data / "run.log").string() + " 2>&1";
-    const int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
   std::string Loop(const fs::path& dump, const std::string& extra = "") {
     return std::string("--input ") + TAVRO_SOURCE_DIR + "/docs/samples/GameLoop.input --dump " + dump.string() + " " +
            extra;
   }
-
-  fs::path dir;
 };
 
 int Count(const json& events, const std::string& name) {

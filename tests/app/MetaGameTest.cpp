@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "tests/app/CollectorProcess.h"
+#include "tests/app/HeadlessRuns.h"
 
 namespace {
 
@@ -28,57 +29,17 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using Testing::CaptureOutput;
 using Testing::CollectorProcess;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The ad stand-in fills every request quickly, with 2-second videos (closed by the scripts).
-constexpr const char* kServicesJson = R"({
-  "ads": {
-    "seed": 7,
-    "rewarded": {"fill_rate": 1, "failure_rate": 0, "load_delay": 0.5, "video_length": 2},
-    "interstitial": {"fill_rate": 1, "failure_rate": 0, "load_delay": 0.5, "video_length": 2, "close_after": 1},
-    "banner": {"fill_rate": 1, "failure_rate": 0, "load_delay": 0.5}
-  },
-  "consent": {"required": true, "update_delay": 0.25}
-})";
+using Testing::ReadFile;
 
 constexpr const char* kConsent = "1.8s click ConsentDialog/Panel/Main/Consent\n";
 constexpr const char* kSkinAds = "Canvas/Panels/SkinCollectionPanel/Window/List/Viewport/Content/Skin2/Ads";
 
-class MetaGame : public ::testing::Test {
+class MetaGame : public Testing::HeadlessRunTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("tavro-meta-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  fs::path DataDir(const std::string& name) {
-    const fs::path data = dir / name;
-    fs::create_directories(data);
-    std::ofstream(data / "services.json") << kServicesJson;
-    return data;
-  }
   fs::path Script(const std::string& name, const std::string& text) {
     const fs::path file = dir / (name + ".input");
     std::ofstream(file) << text;
     return file;
-  }
-  static std::string Command(const fs::path& data, const std::string& args) {
-    return std::string("env -u TAVRO_SERVICES_JSON -u TAVRO_CONFIG_URL -u TAVRO_ANALYTICS_URL ") + TAVRO_BINARY +
-           " --headless --seed 1 --data-dir " + data.string() + " " + args;
-  }
-  /// One headless run to its end; returns the exit code.
-  int Run(const fs::path& data, const std::string& args) {
-    const std::string cmd = Command(data, args) + " >" + (data / "run.log").string() + " 2>&1";
-    const int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   /// A run paced at wall-clock speed whose whole log (--verbose) goes to `log`; SIGKILLed once
   /// `killWhen(log text)` holds (checked every 50 ms, at most `limitSeconds`). Whether it was killed.
@@ -115,8 +76,6 @@ class MetaGame : public ::testing::Test {
   static json Record(const json& settings, const std::string& key) {
     return json::parse(settings.at(key).get<std::string>());
   }
-
-  fs::path dir;
 };
 
 TEST_F(MetaGame, TheSampleStoresEveryPurchaseAndTheSettings) {
