@@ -9,9 +9,8 @@
 #include "engine/ui/UISystem.h"
 
 namespace eng {
-namespace {
 
-TextAlign HAlign(TextAlignment a) {
+TextAlign HorizontalAlign(TextAlignment a) {
   switch (a) {
     case TextAlignment::UpperLeft:
     case TextAlignment::MiddleLeft:
@@ -25,7 +24,7 @@ TextAlign HAlign(TextAlignment a) {
       return TextAlign::Center;
   }
 }
-TextVAlign VAlign(TextAlignment a) {
+TextVAlign VerticalAlign(TextAlignment a) {
   switch (a) {
     case TextAlignment::UpperLeft:
     case TextAlignment::UpperCenter:
@@ -39,6 +38,8 @@ TextVAlign VAlign(TextAlignment a) {
       return TextVAlign::Middle;
   }
 }
+
+namespace {
 
 // How a UI rect is turned and mirrored on screen, from its corners (top-left, top-right,
 // bottom-right, bottom-left in screen pixels, y down).
@@ -154,8 +155,8 @@ void CollectUiItems(const std::vector<UIDrawItem>& items, Vec2 uiScreen, DrawBui
         }
         block.runs.push_back(std::move(d));
       }
-      block.align = HAlign(ui.alignment);
-      block.valign = VAlign(ui.alignment);
+      block.align = HorizontalAlign(ui.alignment);
+      block.valign = VerticalAlign(ui.alignment);
       block.wrap = ui.wordWrap;
       block.lineSpacing = ui.lineSpacing;
       block.font = ui.font;

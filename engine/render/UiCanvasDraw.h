@@ -9,6 +9,12 @@
 namespace eng {
 
 struct UIDrawItem;
+enum class TextAlignment;
+
+/// A label's alignment as a text block's horizontal and vertical placement (world labels use the
+/// horizontal one too).
+TextAlign HorizontalAlign(TextAlignment alignment);
+TextVAlign VerticalAlign(TextAlignment alignment);
 
 /// Adds UI items; `uiScreen` is the UI's screen size (its items' coordinate space). Canvas sorting
 /// order n becomes sortLayer 1 + n, so every canvas draws above the world and in canvas order.

@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/UiCanvasDraw.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 
@@ -11,20 +12,6 @@ namespace {
 // The width of a world label's box, world units: wide enough that a name never wraps.
 constexpr float kWorldTextWidth = 16.0f;
 
-TextAlign AlignOf(TextAlignment a) {
-  switch (a) {
-    case TextAlignment::UpperLeft:
-    case TextAlignment::MiddleLeft:
-    case TextAlignment::LowerLeft:
-      return TextAlign::Left;
-    case TextAlignment::UpperRight:
-    case TextAlignment::MiddleRight:
-    case TextAlignment::LowerRight:
-      return TextAlign::Right;
-    default:
-      return TextAlign::Center;
-  }
-}
 }  // namespace
 
 CollectResult WorldTextCollector(Component& component, DrawBuilder& b) {
@@ -49,7 +36,7 @@ CollectResult WorldTextCollector(Component& component, DrawBuilder& b) {
     }
     block.runs.push_back(std::move(d));
   }
-  block.align = AlignOf(label->alignment);
+  block.align = HorizontalAlign(label->alignment);
   block.wrap = false;
   block.lineSpacing = label->lineSpacing;
   block.font = label->font;
