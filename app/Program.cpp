@@ -150,9 +150,15 @@ int RunProgram(const Options& o) {
       FrameStats figures;
       // The window's own handlers turn SIGINT and SIGTERM into a window quit from here on.
       ReleaseQuitSignals();
-      const int code = QuitSignalled() ? 0 : RunWindowed(world, o, beforeFrame, &figures);
+      // The dump is written before the sound device closes: its audio section reports that device.
+      bool dumped = false;
+      auto writeDump = [&] {
+        if (!o.dump.empty()) WriteDump(o.dump);
+        dumped = true;
+      };
+      const int code = QuitSignalled() ? 0 : RunWindowed(world, o, beforeFrame, &figures, writeDump);
       if (o.stats) PrintStats(&figures, 0, 0);
-      if (!o.dump.empty()) WriteDump(o.dump);
+      if (!dumped) writeDump();
       world.SendApplicationQuit();
       world.DestroyAllObjects();
       CommitAtQuit();

@@ -28,9 +28,11 @@ struct FrameStats {
 using FrameHook = std::function<bool(long long nextFrame, double& seconds)>;
 
 /// Runs frames in a window until the player quits (or --frames / --seconds or the hook ends the run);
-/// returns the exit code. `stats`, when given, receives the run's frame figures.
+/// returns the exit code. `stats`, when given, receives the run's frame figures (complete when
+/// `beforeClose` runs). `beforeClose` runs once the frames have ended, while the sound device and the
+/// window are still open (what the run played is still there to report).
 int RunWindowed(eng::World& world, const Options& options, const FrameHook& beforeFrame = {},
-                FrameStats* stats = nullptr);
+                FrameStats* stats = nullptr, const std::function<void()>& beforeClose = {});
 /// Renders the current state of the World to a PNG file; false when there is no renderer.
 bool RenderScreenshot(eng::World& world, const std::string& path);
 /// Shows an error the program cannot go on from (a malformed level file, say) in a message box;

@@ -144,7 +144,8 @@ bool RenderScreenshot(eng::World& world, const std::string& path) {
   return true;
 }
 
-int RunWindowed(eng::World& world, const Options& options, const FrameHook& beforeFrame, FrameStats* stats) {
+int RunWindowed(eng::World& world, const Options& options, const FrameHook& beforeFrame, FrameStats* stats,
+                const std::function<void()>& beforeClose) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
     std::fprintf(stderr, "tavro: cannot start SDL video: %s\n", SDL_GetError());
     return 1;
@@ -291,11 +292,14 @@ int RunWindowed(eng::World& world, const Options& options, const FrameHook& befo
       const Uint64 presented = SDL_GetPerformanceCounter();
       if (figures.frames++ == 0) figures.firstFrameMs = MillisecondsSinceProcessStart();
       if (sceneLoaded) {
-        // A scene was loaded in this frame: its art is made ready now, before its first frame, so
-        // no frame of play waits for an image; the figures start again after that frame.
+        // A scene was loaded in this frame: its art, texts and scaled copies are made now, before
+        // its first frame, so no frame of play waits for an image or a glyph; the figures start
+        // again after that frame.
         sceneLoaded = false;
         steady = false;
         draw.Preload(AtlasesOfScenes(world));
+        render->Build();
+        draw.Prepare(render->drawList(), box);
       } else if (!steady) {
         steady = true;
         steadySince = presented;
@@ -337,6 +341,7 @@ int RunWindowed(eng::World& world, const Options& options, const FrameHook& befo
     std::fprintf(stderr, "tavro: could not render a screenshot to %s\n", options.screenshot.c_str());
     code = 1;
   }
+  if (beforeClose) beforeClose();
   eng::Haptics::SetBackend(nullptr);
   // Sources stop on the null device from here on (the quit that follows destroys them).
   eng::Audio::SetDevice(nullptr);

@@ -37,6 +37,9 @@ class SdlRenderer {
   /// Makes the textures of these atlases now (a scene's art, right after it loads), so that no frame
   /// of play waits for an image to be decoded. Unknown names are skipped.
   void Preload(const std::vector<std::string>& atlases);
+  /// Draws the list without presenting it, which makes its text textures and scaled copies: right
+  /// after a scene loads, so that its first shown frame only draws. The next Draw clears the target.
+  void Prepare(const eng::DrawList& list, const Letterbox& box) { Draw(list, box); }
   /// Whether the fonts could be opened (text is skipped otherwise, with one warning).
   bool hasFonts() const { return _fontsOk; }
   /// Items drawn in the last Draw (for benchmarks and logs).
