@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -22,9 +23,12 @@
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/res/ObjectPool.h"
 #include "engine/res/TiledLevel.h"
 #include "game/controller/PlayerController.h"
 #include "game/data/GameDataHandler.h"
+#include "game/enemies/CanonBullet.h"
+#include "game/world/Canon.h"
 #include "game/world/Pickups.h"
 #include "game/world/ReviveMilestone.h"
 #include "game/world/WorldModule.h"
@@ -116,6 +120,25 @@ TEST_P(LevelPlaythrough, SampleScriptPlaysTheLevelFromStartToCastle) {
   EXPECT_GE(collected, taken);
   EXPECT_GT(collected, 0) << "no coin was picked up on the way";
   std::printf("%s: finished after %.1f s with %d coins\n", name.c_str(), scriptTime, collected);
+
+  // Every cannon ball made is flying (taken from its pool, active) or back in its pool: a ball that
+  // ended on the way (stomped, burst on a wall, timed out) is never left out of both.
+  std::set<const void*> templates;
+  int fired = 0;
+  for (Canon* canon : eng::FindObjectsOfType<Canon>(true)) {
+    templates.insert(canon->bulletPrefab.get());
+    fired += canon->ShotsFired();
+  }
+  int ballsTaken = 0, ballsFree = 0;
+  for (const void* key : templates) {
+    ballsTaken += eng::ObjectPool::Current().ActiveCount(key);
+    ballsFree += eng::ObjectPool::Current().FreeCount(key);
+  }
+  const auto made = eng::FindObjectsOfType<CanonBullet>(true);
+  const auto flying = eng::FindObjectsOfType<CanonBullet>();
+  EXPECT_EQ(ballsTaken + ballsFree, static_cast<int>(made.size())) << name << ": a cannon ball left its pool for good";
+  EXPECT_EQ(ballsTaken, static_cast<int>(flying.size())) << name << ": a spent cannon ball was never given back";
+  std::printf("%s: %d cannon shots, %zu balls made, %d flying\n", name.c_str(), fired, made.size(), ballsTaken);
 }
 
 /// Every checkpoint of every scripted level, as (level, index of the checkpoint in the map's order).
