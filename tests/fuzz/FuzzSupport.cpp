@@ -13,8 +13,10 @@
 #include "engine/audio/AudioKinds.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/World.h"
 #include "engine/physics/PhysicsFields.h"
 #include "engine/render/RenderKinds.h"
+#include "engine/res/AssetError.h"
 #include "engine/res/Resources.h"
 #include "engine/res/TiledLevel.h"
 #include "engine/store/StoredSettings.h"
@@ -92,6 +94,20 @@ void RegisterGameKinds() {
     return true;
   }();
   (void)done;
+}
+
+void BuildThenRun(const std::function<void()>& build, int frames) {
+  eng::World world{eng::WorldSettings{1.0 / 60.0}};
+  try {
+    build();
+  } catch (const eng::AssetError& e) {
+    if (e.file().empty()) {
+      std::fprintf(stderr, "asset error without a file: %s\n", e.what());
+      std::abort();
+    }
+    return;
+  }
+  for (int i = 0; i < frames; ++i) world.Tick();
 }
 
 }  // namespace Fuzz

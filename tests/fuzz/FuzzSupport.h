@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,11 @@ void WriteFile(const std::string& path, std::string_view text);
 /// Registers every component kind of the engine and the game (as the program does at start-up) and
 /// points the resources at the shipped assets. Idempotent.
 void RegisterGameKinds();
+
+/// Runs `build` (which builds something into a fresh World) and then `frames` frames of that World.
+/// A refusal by AssetError ends the input, but it must name its file: one that does not aborts, so the
+/// fuzzer reports the input.
+void BuildThenRun(const std::function<void()>& build, int frames);
 
 /// Data directory of the run (the stored settings and the SDK's files), made below ScratchDir.
 void UseScratchDataDir();

@@ -3,11 +3,7 @@
 // and fields of every game object are reached through a map too.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
-#include "engine/core/World.h"
-#include "engine/res/AssetError.h"
 #include "engine/res/TiledLevel.h"
 #include "tests/fuzz/FuzzSupport.h"
 
@@ -15,17 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Fuzz::RegisterGameKinds();
   const std::string file = Fuzz::ScratchDir() + "/maps/Fuzz.tmj";
   Fuzz::WriteFile(file, Fuzz::Text(data, size));
-  eng::World world{eng::WorldSettings{1.0 / 60.0}};
-  try {
-    eng::TiledLevel::BuildMap(file);
-  } catch (const eng::AssetError& e) {
-    if (e.file().empty()) {
-      std::fprintf(stderr, "asset error without a file: %s\n", e.what());
-      std::abort();
-    }
-    return 0;
-  }
-  world.Tick();
-  world.Tick();
+  Fuzz::BuildThenRun([&] { eng::TiledLevel::BuildMap(file); }, 2);
   return 0;
 }

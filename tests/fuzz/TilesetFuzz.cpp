@@ -3,11 +3,7 @@
 // AssetError naming the map or the tileset.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
-#include "engine/core/World.h"
-#include "engine/res/AssetError.h"
 #include "engine/res/TiledLevel.h"
 #include "tests/fuzz/FuzzSupport.h"
 
@@ -27,16 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Fuzz::WriteFile(dir + "/Fuzz.tsj", Fuzz::Text(data, size));
   static const bool mapWritten = (Fuzz::WriteFile(dir + "/Map.tmj", kMap), true);
   (void)mapWritten;
-  eng::World world{eng::WorldSettings{1.0 / 60.0}};
-  try {
-    eng::TiledLevel::BuildMap(dir + "/Map.tmj");
-  } catch (const eng::AssetError& e) {
-    if (e.file().empty()) {
-      std::fprintf(stderr, "asset error without a file: %s\n", e.what());
-      std::abort();
-    }
-    return 0;
-  }
-  world.Tick();
+  Fuzz::BuildThenRun([&] { eng::TiledLevel::BuildMap(dir + "/Map.tmj"); }, 1);
   return 0;
 }
