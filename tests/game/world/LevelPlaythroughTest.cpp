@@ -88,6 +88,12 @@ TEST_P(LevelPlaythrough, SampleScriptPlaysTheLevelFromStartToCastle) {
 
   const bool trace = std::getenv("TAVRO_LEVEL_TRACE") != nullptr;
   const int coinsBefore = GameDataHandler::Instance()->GetCoin();
+  // Coins paid for shots leave the purse on the way (a boss fight may pay for a few): counted, so
+  // that every coin taken still shows.
+  int spent = 0;
+  const auto spending = GameDataHandler::OnCoinChanged.Add([&spent](int delta) {
+    if (delta < 0) spent -= delta;
+  });
   eng::Ref<PlayerController> alive(player);
   // A run that stands still for 8 s (stuck, or dead without a revive) has failed.
   float lastX = player->transform()->position().x;
@@ -105,6 +111,7 @@ TEST_P(LevelPlaythrough, SampleScriptPlaysTheLevelFromStartToCastle) {
     }
     if (trace && frame % 6 == 0) std::printf("TRACE %.3f %.3f %.3f %d\n", scriptTime, p.x, p.y, alive->level());
   }
+  GameDataHandler::OnCoinChanged.Remove(spending);
   ASSERT_EQ(finishes, 1) << name << ": the script did not reach the castle";
   ASSERT_TRUE(alive);
   EXPECT_TRUE(alive->endGame());
@@ -113,7 +120,7 @@ TEST_P(LevelPlaythrough, SampleScriptPlaysTheLevelFromStartToCastle) {
   EXPECT_EQ(section["castleReached"], true);
   // A run to the castle passes every checkpoint of the level.
   EXPECT_EQ(section["checkpointsReached"].size(), eng::FindObjectsOfType<ReviveMilestone>(true).size());
-  const int collected = GameDataHandler::Instance()->GetCoin() - coinsBefore;
+  const int collected = GameDataHandler::Instance()->GetCoin() - coinsBefore + spent;
   // Every placed coin taken is in the purse (struck coin tiles add theirs on top).
   const int taken = placedCoins - section["coinsLeft"].get<int>();
   EXPECT_GT(taken, 0);
