@@ -5,8 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/JsonLimits.h"
 
 namespace Tavro::Desktop {
 namespace {
@@ -76,14 +79,18 @@ InputBindings InputBindings::Defaults() {
 InputBindings InputBindings::LoadFile(const std::string& file, InputBindings base) {
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return base;
-  std::ifstream in(file);
-  if (!in) throw BindingsError(file + ": cannot be opened");
-  nlohmann::json root;
+  std::optional<std::string> text;
   try {
-    root = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw BindingsError(file + ": not valid JSON (" + e.what() + ")");
+    text = eng::ReadBoundedText(file);
+  } catch (const eng::JsonLimitError& e) {
+    throw BindingsError(file + ": " + e.what());
   }
+  if (!text) throw BindingsError(file + ": cannot be opened");
+  // Every way the text can fail to be JSON (a syntax error, a number beyond a double, a break of the
+  // size and nesting limits) is one bindings error naming the file.
+  nlohmann::json root;
+  if (const std::string why = eng::TryParseBoundedJson(*text, root); !why.empty())
+    throw BindingsError(file + ": not valid JSON (" + why + ")");
   if (!root.is_object()) Fail(file, "(root)", "expected an object with \"keys\" and/or \"pad\"");
   for (auto it = root.begin(); it != root.end(); ++it)
     if (it.key() != "keys" && it.key() != "pad") Fail(file, it.key(), "unknown section (expected \"keys\" or \"pad\")");

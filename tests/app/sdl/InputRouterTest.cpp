@@ -203,7 +203,7 @@ TEST(InputBindings, RemapFileOverridesDefaultsAndErrorsNameTheKey) {
   const Case cases[] = {
       {R"({"keys": {"K": "Fly"}})", "keys.K"}, {R"({"keys": {"NoSuchKey": "Jump"}})", "keys.NoSuchKey"},
       {R"({"pad": {"z": "Jump"}})", "pad.z"},  {R"({"mouse": {}})", "mouse"},
-      {R"({"keys": [)", "not valid JSON"},
+      {R"({"keys": [)", "not valid JSON"},     {R"({"keys": {"K": 1e999}})", "not valid JSON"},
   };
   for (const Case& c : cases) {
     std::ofstream(dir / "bad.json") << c.text;
