@@ -3,11 +3,8 @@
 // switch reaching the next level.
 #include <set>
 
-#include "engine/anim/AnimatorAssets.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/PhysicsFields.h"
 #include "engine/ui/UISystem.h"
-#include "game/GameModule.h"
 #include "game/ui/GameInit.h"
 #include "game/ui/hud/Booster.h"
 #include "game/ui/menus/BoosterButton.h"
@@ -152,13 +149,7 @@ class BoosterFlow : public Boosters {
  protected:
   void SetUp() override {
     Boosters::SetUp();
-    static bool registered = false;
-    if (!registered) {
-      registered = true;
-      eng::RegisterPhysicsKinds();
-      eng::RegisterAnimatorAssets();
-    }
-    RegisterGame();
+    RegisterWholeGame();
     GameInit::ResetForTests();
   }
   void TearDown() override {

@@ -1,9 +1,6 @@
 // The level's gift offer: opened by the level for its player, the game frozen while it is open, the
 // cancel button after 1.5 real seconds, the item applied once per ad, and the time scale on closing.
-#include "engine/anim/AnimatorAssets.h"
 #include "engine/core/Time.h"
-#include "engine/physics/PhysicsFields.h"
-#include "game/GameModule.h"
 #include "game/controller/HandEquipment.h"
 #include "game/controller/PlayerController.h"
 #include "game/ui/menus/ClaimItemPanel.h"
@@ -18,13 +15,7 @@ class ClaimItem : public MenuTest {
  protected:
   void SetUp() override {
     MenuTest::SetUp();
-    static bool registered = false;
-    if (!registered) {
-      registered = true;
-      eng::RegisterPhysicsKinds();
-      eng::RegisterAnimatorAssets();
-    }
-    RegisterGame();
+    RegisterWholeGame();
   }
   ClaimItemPanel* Share() {
     LoadScene("Level0", 10);

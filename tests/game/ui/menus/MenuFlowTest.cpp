@@ -1,9 +1,6 @@
 // The game from its first scene through the menu and the level map into level 0, by clicks on the
 // buttons' paths as an input script gives them.
-#include "engine/anim/AnimatorAssets.h"
-#include "engine/physics/PhysicsFields.h"
 #include "engine/ui/UISystem.h"
-#include "game/GameModule.h"
 #include "game/ui/GameInit.h"
 #include "tests/game/ui/menus/MenusTestSupport.h"
 
@@ -15,13 +12,7 @@ class MenuFlow : public MenuTest {
  protected:
   void SetUp() override {
     MenuTest::SetUp();
-    static bool registered = false;
-    if (!registered) {
-      registered = true;
-      eng::RegisterPhysicsKinds();
-      eng::RegisterAnimatorAssets();
-    }
-    RegisterGame();
+    RegisterWholeGame();
     GameInit::ResetForTests();
     Deserializer::Clear();  // the first scene files the sheets itself
   }

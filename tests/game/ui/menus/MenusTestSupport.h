@@ -5,9 +5,12 @@
 #include <functional>
 #include <string>
 
+#include "engine/anim/AnimatorAssets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/PhysicsFields.h"
 #include "engine/res/TiledLevel.h"
+#include "game/GameModule.h"
 #include "game/data/DesignSheets.h"
 #include "game/data/GameDataHandler.h"
 #include "game/ui/hud/AdService.h"
@@ -43,6 +46,13 @@ class InstantAds : public Tavro::AdService {
 
 class MenuTest : public UiTest {
  protected:
+  /// For tests that load real scenes (levels with the player, the first scene): the engine's physics
+  /// and animator kinds, once per process, and every game folder's kinds and dump sections.
+  static void RegisterWholeGame() {
+    static const bool engineKinds = (eng::RegisterPhysicsKinds(), eng::RegisterAnimatorAssets(), true);
+    (void)engineKinds;
+    Tavro::RegisterGame();
+  }
   void SetUp() override {
     UiTest::SetUp();
     Tavro::RegisterHudKinds();
