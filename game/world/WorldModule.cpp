@@ -12,6 +12,9 @@
 #include "engine/ui/Text.h"
 #include "game/controller/PlayerController.h"
 #include "game/enemies/AGroundMonster.h"
+#include "game/enemies/bosses/BossEvilBat.h"
+#include "game/enemies/bosses/BossScorpion.h"
+#include "game/enemies/bosses/BossZone.h"
 #include "game/world/ActiveZone.h"
 #include "game/world/BasicBrick.h"
 #include "game/world/Bullet.h"
@@ -237,6 +240,19 @@ void RegisterWorldDiagnostics() {
     out["tilesStruck"] = count(eng::FindObjectsOfType<ItemTile>(true), [](const ItemTile* t) { return t->GetHit(); });
     const PlayerController* player = eng::FindObjectOfType<PlayerController>(true);
     out["castleReached"] = player && player->endGame();
+    // A boss level's fight: hits left and whether the arena holds the player now.
+    nlohmann::json bosses = nlohmann::json::array();
+    auto addBoss = [&bosses](const AGroundMonster* boss, int health, const BossZone* zone) {
+      bosses.push_back({{"name", boss->gameObject()->name},
+                        {"kind", boss->KindName()},
+                        {"health", health},
+                        {"arenaHasPlayer", zone && zone->HasPlayer()}});
+    };
+    for (const BossEvilBat* bat : eng::FindObjectsOfType<BossEvilBat>(true))
+      addBoss(bat, bat->Health(), bat->bossZone.get());
+    for (const BossScorpion* scorpion : eng::FindObjectsOfType<BossScorpion>(true))
+      addBoss(scorpion, scorpion->Health(), scorpion->bossZone.get());
+    if (!bosses.empty()) out["bosses"] = std::move(bosses);
     return out;
   });
 }

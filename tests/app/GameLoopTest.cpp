@@ -137,3 +137,47 @@ TEST_F(GameLoop, TheSdkReportsTheLoopsScenesLevelsFunnelAndAdsToTheCollector) {
 }
 
 }  // namespace
+
+namespace {
+
+// Level 4's sample fight up to the bat's second hit (a stomp at 65.8 s), then the player stands under
+// the bat until a volley kills them, is revived at the checkpoint by a rewarded video and waits there.
+std::string BatFightWithADeath() {
+  std::ifstream sample(std::string(TAVRO_SOURCE_DIR) + "/docs/samples/Level4.input");
+  std::string script = "0.30s click ConsentDialog/Panel/Main/Consent\n";
+  const std::regex timed(R"(^([0-9.]+)s )");
+  for (std::string line; std::getline(sample, line);) {
+    std::smatch m;
+    if (std::regex_search(line, m, timed) && std::stod(m[1]) > 67.0) break;
+    script += line + "\n";
+  }
+  return script +
+         "67.0s release MoveRight\n67.0s release Jump\n67.0s press MoveLeft\n68.6s release MoveLeft\n"
+         "78.5s click HUD/Panels/RevivePanel/Window/MiddleArea/Watch\n"
+         "81.0s click AdMediation/FullScreen/Close\n"
+         "82.5s quit\n";
+}
+
+TEST_F(GameLoop, ADeathInTheBossFightAndARevivedPlayerLeaveTheBossItsHitsAndNoTarget) {
+  const fs::path data = DataDir("boss");
+  std::ofstream(dir / "boss.input") << BatFightWithADeath();
+  ASSERT_EQ(Run(data, "--level 4 --input " + (dir / "boss.input").string() + " --dump " + (dir / "boss.json").string()),
+            0)
+      << ReadFile(data / "run.log");
+  const json d = json::parse(ReadFile(dir / "boss.json"));
+  const json& events = d.at("events");
+  ASSERT_EQ(Count(events, "PlayerController.OnPlayerDead"), 1) << "the bat's volley did not kill the player";
+  EXPECT_EQ(Count(events, "PlayerController.OnKillBoss"), 0);
+  // Revived by the video at the checkpoint, out of the arena: the bat keeps both hits and has no target.
+  EXPECT_EQ(d.at("ui").at("panels"), json::array());
+  EXPECT_TRUE(d.at("player").at("alive"));
+  EXPECT_NEAR(d.at("player").at("position")[0].get<double>(), 97.5, 0.01);
+  EXPECT_EQ(d.at("world").at("checkpointsReached"), json::array({"Checkpoint1"}));
+  const json bosses = d.at("world").at("bosses");
+  ASSERT_EQ(bosses.size(), 1u);
+  EXPECT_EQ(bosses[0].at("kind"), "BossEvilBat");
+  EXPECT_EQ(bosses[0].at("health"), 4) << "six hits, two taken before the death";
+  EXPECT_FALSE(bosses[0].at("arenaHasPlayer"));
+}
+
+}  // namespace
