@@ -12,6 +12,7 @@
 #include "game/enemies/bosses/BossEvilBat.h"
 #include "game/enemies/bosses/BossScorpion.h"
 #include "game/ui/hud/BossHealthBar.h"
+#include "game/world/ActiveZone.h"
 #include "tests/game/world/LevelTestSupport.h"
 
 namespace Testing {
@@ -54,8 +55,14 @@ TEST_P(BossArenaLevel, TheBarShowsOnceThePlayerNearsTheArenaAndCountsEachHit) {
   Frames(2);
   EXPECT_TRUE(bat ? bat->IsWired() : scorpion->IsWired());
   EXPECT_FALSE(bar->gameObject()->activeInHierarchy()) << name << ": the bar shows before the arena";
-  const eng::Vec3 boss = (bat ? bat->transform() : scorpion->transform())->position();
-  player->Teleport({boss.x - 12.0f, boss.y + 4.0f, 0.0f});
+  // The arena's gate: the checkpoint of the active zone that wakes the bar.
+  const eng::Transform* gate = nullptr;
+  for (const ActiveZone* az : eng::FindObjectsOfType<ActiveZone>(true))
+    for (const Zone& zone : az->zones)
+      for (const auto& woken : zone.goInZones)
+        if (woken.get() == bar->gameObject()) gate = zone.activeCheckpoint.get();
+  ASSERT_NE(gate, nullptr) << name << ": no active zone wakes the bar";
+  player->Teleport(gate->position() + eng::Vec3{0.0f, 0.5f, 0.0f});
   Frames(10);
   EXPECT_TRUE(bar->gameObject()->activeInHierarchy()) << name << ": the bar is hidden near the arena";
   EXPECT_EQ(bar->textHealth->text, arena.fullText);
@@ -71,7 +78,8 @@ TEST_P(BossArenaLevel, TheBarShowsOnceThePlayerNearsTheArenaAndCountsEachHit) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, BossArenaLevel,
                          ::testing::Values(ArenaCase{4, "600/600", "500/600", 5.0f / 6.0f},
-                                           ArenaCase{5, "500/500", "400/500", 0.8f}),
+                                           ArenaCase{5, "500/500", "400/500", 0.8f},
+                                           ArenaCase{23, "600/600", "500/600", 5.0f / 6.0f}),
                          [](const ::testing::TestParamInfo<ArenaCase>& info) {
                            return "Level" + std::to_string(info.param.level);
                          });

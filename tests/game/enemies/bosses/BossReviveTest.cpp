@@ -4,9 +4,11 @@
 #include <string>
 
 #include "engine/core/Transform.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/res/TiledLevel.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/Layers.h"
 #include "game/controller/PlayerController.h"
 #include "game/enemies/AGroundMonster.h"
 #include "game/enemies/bosses/BossEvilBat.h"
@@ -76,17 +78,31 @@ TEST_P(BossRevive, ADeathMidFightKeepsTheBossesHitsAndTheRevivedPlayerBecomesIts
   ASSERT_NE(boss.Bar(), nullptr);
   const int full = boss.Health();
   ASSERT_GE(full, 3) << name << ": the test needs a fight of three hits or more";
-  // Into the arena, on the boss's floor a few units to its left.
+  // The boss's shots are left out (no fireball to spawn): what is looked at is the arena's target and
+  // the hits, not the dodging.
+  (boss.bat ? boss.bat->bossFireBall : boss.scorpion->bossFireBall) = {};
+
+  // Two places on the arena's floor, 7 units either side of its centre.
   const eng::Vec3 arena = boss.Zone()->transform()->position();
-  const eng::Vec3 inArena{arena.x - 4.0f, boss.transform()->position().y + 0.5f, 0.0f};
-  // While the boss flees and fires, the player waits at the start, out of reach.
   const eng::Vec3 start = player->transform()->position();
+  eng::Vec3 floor[2];
+  for (int side = 0; side < 2; ++side) {
+    const float x = arena.x + (side ? 7.0f : -7.0f);
+    const eng::RaycastHit2D ground = eng::Physics2D::Raycast({x, arena.y}, {0.0f, -1.0f}, 20.0f, Layers::kGroundMask);
+    ASSERT_TRUE(ground.collider) << name << ": no floor under the arena at x " << x;
+    floor[side] = {x, ground.point.y + 0.5f, 0.0f};
+  }
+  // Into the arena on the side away from the boss (it chases at the player's chest).
+  auto enterArena = [&] {
+    player->Teleport(floor[boss.transform()->position().x < arena.x ? 1 : 0]);
+    Seconds(0.1);
+  };
+  // While the boss flees, the player waits at the start, out of the arena.
   auto pauseAfterHit = [&] {
     player->Teleport(start);
     Seconds(boss.HitPause());
   };
-  player->Teleport(inArena);
-  Seconds(0.5);
+  enterArena();
   ASSERT_TRUE(boss.Zone()->HasPlayer()) << name << ": the player in the arena is not its target";
   boss.Hit();
   pauseAfterHit();
@@ -97,8 +113,7 @@ TEST_P(BossRevive, ADeathMidFightKeepsTheBossesHitsAndTheRevivedPlayerBecomesIts
 
   // The player dies in the arena: the boss loses its target and keeps its hits.
   pauseAfterHit();
-  player->Teleport(inArena);
-  Seconds(0.1);
+  enterArena();
   ASSERT_TRUE(boss.Fighting()) << name << ": the boss does not fight the player in its arena";
   player->ForceDead(false);
   Seconds(0.2);
@@ -115,15 +130,13 @@ TEST_P(BossRevive, ADeathMidFightKeepsTheBossesHitsAndTheRevivedPlayerBecomesIts
   EXPECT_EQ(boss.Bar()->textHealth->text, afterTwo);
 
   // Back into the arena: the revived player is the target, and the rest of the hits finish it.
-  player->Teleport(inArena);
-  Seconds(0.5);
+  enterArena();
   EXPECT_TRUE(boss.Zone()->HasPlayer()) << name << ": the revived player is not the arena's target";
   EXPECT_TRUE(boss.Fighting()) << name << ": the boss ignores the revived player";
   for (int left = full - 2; left > 1; --left) {
     boss.Hit();
     pauseAfterHit();
-    player->Teleport(inArena);
-    Seconds(0.1);
+    enterArena();
   }
   EXPECT_EQ(bossKills, 0);
   boss.Hit();
@@ -134,7 +147,7 @@ TEST_P(BossRevive, ADeathMidFightKeepsTheBossesHitsAndTheRevivedPlayerBecomesIts
   EXPECT_EQ(bossPoints, boss.bat ? boss.bat->bossScore : boss.scorpion->bossScore);
 }
 
-INSTANTIATE_TEST_SUITE_P(BossLevels, BossRevive, ::testing::Values(4, 5),
+INSTANTIATE_TEST_SUITE_P(BossLevels, BossRevive, ::testing::Values(4, 5, 23),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return "Level" + std::to_string(info.param);
                          });
