@@ -6,6 +6,7 @@
 #include "LevelHost.h"
 #include "Search.h"
 #include "Simulation.h"
+#include "SnapshotTree.h"
 #include "app/InputScript.h"
 
 namespace {
@@ -71,6 +72,91 @@ TEST_F(Autoplay, AWorkerRunIsTheSameAsARunInThisProcessAndADeathIsSeen) {
   EXPECT_TRUE(!here.alive || here.doomed) << "x " << here.x << " y " << here.y;
   EXPECT_EQ(here.coins, 1) << "the coin on the way";
   EXPECT_EQ(pool.runs(), 2);
+}
+
+void ExpectSameRun(const RunResult& a, const RunResult& b, const std::string& what) {
+  EXPECT_EQ(a.loaded, b.loaded) << what;
+  EXPECT_EQ(a.finished, b.finished) << what;
+  EXPECT_EQ(a.finishFrame, b.finishFrame) << what;
+  EXPECT_EQ(a.frames, b.frames) << what;
+  EXPECT_EQ(a.deaths, b.deaths) << what;
+  EXPECT_EQ(a.coins, b.coins) << what;
+  EXPECT_EQ(a.stars, b.stars) << what;
+  EXPECT_EQ(a.starMask, b.starMask) << what;
+  EXPECT_EQ(a.alive, b.alive) << what;
+  EXPECT_EQ(a.doomed, b.doomed) << what;
+  EXPECT_EQ(a.grounded, b.grounded) << what;
+  EXPECT_EQ(a.x, b.x) << what;
+  EXPECT_EQ(a.y, b.y) << what;
+  EXPECT_EQ(a.maxX, b.maxX) << what;
+}
+
+/// Plays `plan` from the tree's snapshots, split after each of its segments in turn: the snapshot of
+/// the first k segments (made one segment at a time from the root), then the rest; each result must
+/// be the clean start's to the bit.
+void ExpectSnapshotsReplayCleanStarts(const std::string& map, const Plan& plan, const std::string& name) {
+  const RunResult clean = Simulate(map, ToEvents(plan), PlanEnd(plan), SimOptions{});
+  ASSERT_TRUE(clean.loaded) << name;
+  SnapshotTree tree(map, 2);
+  ASSERT_TRUE(tree.ok()) << tree.error();
+  SnapshotTree::Id at = SnapshotTree::kRoot;
+  for (std::size_t k = 0; k < plan.size(); ++k) {
+    // The rest of the plan from the snapshot of its first k segments.
+    std::vector<SnapshotTree::Request> rest{{at, Plan(plan.begin() + static_cast<long>(k), plan.end()), false}};
+    RunResult fromSnapshot;
+    tree.Extend(rest, [&](std::size_t, SnapshotTree::Reply& r) {
+      EXPECT_EQ(r.snapshot, -1) << "a result, not a snapshot, was asked";
+      fromSnapshot = r.result;
+    });
+    ExpectSameRun(fromSnapshot, clean, name + ", split after " + std::to_string(k) + " segment(s)");
+    if (k + 1 == plan.size()) break;
+    // One segment further; the snapshot before is not needed any more.
+    SnapshotTree::Id longer = -1;
+    tree.Extend({{at, Plan{plan[k]}, true}}, [&](std::size_t, SnapshotTree::Reply& r) { longer = r.snapshot; });
+    ASSERT_GT(longer, SnapshotTree::kRoot) << name << ": no snapshot after " << k + 1 << " segment(s)";
+    tree.Drop(at);
+    at = longer;
+    EXPECT_EQ(tree.alive(), at == SnapshotTree::kRoot ? 1u : 2u) << "the root and the newest snapshot";
+  }
+}
+
+TEST_F(Autoplay, ARunFromASnapshotIsTheRunOfTheWholePlanFromACleanStart) {
+  const struct {
+    const char* name;
+    Plan plan;
+  } cases[] = {
+      {"into the pit", {{40, 1, 0, false}, {40, 1, 0, false}, {70, 1, 0, false}}},
+      {"jumps over the pit to the star",
+       {{20, 1, 0, false}, {36, 1, 30, false}, {36, 1, 18, false}, {40, 1, 0, false}}},
+      {"up, back, a long bounce", {{36, 0, 30, false}, {10, -1, 0, false}, {48, 1, 47, false}, {15, 0, 0, false}}},
+      // A jump held to the end of its segment is let go there and pressed anew by the next one.
+      {"jumps held to their segments' ends", {{4, 1, 4, false}, {4, 1, 4, false}, {30, 1, 0, false}, {20, 0, 0, true}}},
+  };
+  for (const auto& c : cases) ExpectSnapshotsReplayCleanStarts(kTiny, c.plan, c.name);
+  // A shipped level, a long plan: enemies, coins and moving things carry on in the copies alike.
+  Plan level0;
+  for (int i = 0; i < 6; ++i) {
+    level0.push_back({40, 1, 0, false});
+    level0.push_back({36, 1, 30, false});
+  }
+  ExpectSnapshotsReplayCleanStarts(TAVRO_SOURCE_DIR "/assets/levels/Level0.tmj", level0, "Level0");
+}
+
+TEST_F(Autoplay, ATreeOfARefusedMapSaysWhyAndPlaysNothing) {
+  const std::string file = ::testing::TempDir() + "autoplay_refused.tmj";
+  FILE* f = std::fopen(file.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("{\"width\": 4, \"height\": 4, \"layers\": 7}", f);
+  std::fclose(f);
+  SnapshotTree tree(file, 2);
+  EXPECT_FALSE(tree.ok());
+  EXPECT_NE(tree.error().find(file), std::string::npos) << tree.error();
+  int replies = 0;
+  tree.Extend({{SnapshotTree::kRoot, Plan{{10, 1, 0, false}}, false}}, [&](std::size_t, SnapshotTree::Reply& r) {
+    ++replies;
+    EXPECT_FALSE(r.result.loaded);
+  });
+  EXPECT_EQ(replies, 1);
 }
 
 TEST_F(Autoplay, TheSearchFinishesTheTinyMapWithItsStarAndTheWrittenScriptReplaysIt) {

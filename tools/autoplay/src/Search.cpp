@@ -8,14 +8,21 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
+#include <set>
 #include <stdexcept>
 #include <tuple>
 
 #include <nlohmann/json.hpp>
 
+#include "SnapshotTree.h"
+
 namespace tavro::autoplay {
 namespace {
+
+/// Steps between snapshots made from the root (a fork's cost grows with the line of forks above it).
+constexpr int kRebase = 8;
 
 /// The segments every plan may be extended by.
 const std::vector<Segment>& Moves() {
@@ -35,7 +42,13 @@ struct Node {
   Plan plan;
   RunResult r;
   double worth = 0;
+  std::size_t order = 0;              ///< the candidate's number in its step (ties go to the lower)
+  SnapshotTree::Id snap = -1;         ///< the plan's snapshot (snapshot search)
+  SnapshotTree::Id parent = -1;       ///< the snapshot of the plan without its newest segment
+  SnapshotTree::Id grandparent = -1;  ///< and without its two newest
 };
+
+bool Better(const Node& a, const Node& b) { return a.worth > b.worth || (a.worth == b.worth && a.order < b.order); }
 
 double Worth(const LevelInfo& level, const RunResult& r, bool allStars) {
   if (r.finished) return 1e7 - static_cast<double>(r.finishFrame);
@@ -50,13 +63,54 @@ double Since(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+/// Runs candidate plans: from the snapshots of a tree when there is one (only the added segments
+/// are played), else each whole plan from a clean start in the pool. `done(i, result, snapshot)`
+/// is called once per candidate, in no particular order with a tree.
+class Runner {
+ public:
+  struct Candidate {
+    Plan plan;                   ///< the whole plan
+    SnapshotTree::Id from = -1;  ///< a snapshot of a prefix of it (tree only)
+    std::size_t prefix = 0;      ///< the segments that snapshot has played
+    bool keep = false;           ///< make the plan's snapshot instead of a result
+  };
+  Runner(const LevelInfo& level, ForkPool& pool, SnapshotTree* tree) : _level(level), _pool(pool), _tree(tree) {}
+
+  void Run(const std::vector<Candidate>& cands,
+           const std::function<void(std::size_t, const RunResult&, SnapshotTree::Id)>& done) {
+    if (_tree) {
+      std::vector<SnapshotTree::Request> requests(cands.size());
+      for (std::size_t i = 0; i < cands.size(); ++i) {
+        requests[i].from = cands[i].from;
+        requests[i].segments.assign(cands[i].plan.begin() + static_cast<long>(cands[i].prefix), cands[i].plan.end());
+        requests[i].keep = cands[i].keep;
+      }
+      _tree->Extend(requests,
+                    [&](std::size_t i, SnapshotTree::Reply& reply) { done(i, reply.result, reply.snapshot); });
+      return;
+    }
+    const auto results = _pool.Run(cands.size(), [&](std::size_t i) {
+      return Simulate(_level.map, ToEvents(cands[i].plan), PlanEnd(cands[i].plan), SimOptions{});
+    });
+    for (std::size_t i = 0; i < results.size(); ++i) done(i, results[i], -1);
+  }
+  void Drop(SnapshotTree::Id id) {
+    if (_tree && id > SnapshotTree::kRoot) _tree->Drop(id);
+  }
+  long long runs() const { return _tree ? _tree->runs() : _pool.runs(); }
+
+ private:
+  const LevelInfo& _level;
+  ForkPool& _pool;
+  SnapshotTree* _tree;
+};
+
 /// Moves the plans that survive their newest move started `robustShift` frames earlier and later to
 /// the front (in worth order), so the beam keeps routes with some room for error. Looks at three
 /// beams' worth of the best plans.
-std::vector<Node> PreferSturdy(const LevelInfo& level, std::vector<Node> nodes, const SearchOptions& options,
-                               ForkPool& pool) {
+std::vector<Node> PreferSturdy(std::vector<Node> nodes, const SearchOptions& options, Runner& runner) {
   const std::size_t looked = std::min(nodes.size(), static_cast<std::size_t>(options.beam) * 3);
-  std::vector<Plan> variants;
+  std::vector<Runner::Candidate> variants;
   std::vector<std::size_t> owner;
   for (std::size_t i = 0; i < looked; ++i) {
     const Plan& p = nodes[i].plan;
@@ -67,17 +121,15 @@ std::vector<Node> PreferSturdy(const LevelInfo& level, std::vector<Node> nodes, 
       if (before.frames + shift < 1) continue;
       before.frames += shift;
       if (before.jump >= before.frames) before.jump = before.frames - 1;
-      variants.push_back(std::move(v));
+      variants.push_back({std::move(v), nodes[i].grandparent, p.size() - 2, false});
       owner.push_back(i);
     }
   }
-  (void)level;
-  const auto results = pool.Run(variants.size(), [&](std::size_t i) {
-    return Simulate(level.map, ToEvents(variants[i]), PlanEnd(variants[i]), SimOptions{});
-  });
   std::vector<bool> sturdy(looked, true);
-  for (std::size_t i = 0; i < results.size(); ++i)
-    if (!results[i].finished && (!results[i].alive || results[i].doomed)) sturdy[owner[i]] = false;
+  runner.Run(variants, [&](std::size_t i, const RunResult& r, SnapshotTree::Id snap) {
+    (void)snap;
+    if (!r.finished && (!r.alive || r.doomed)) sturdy[owner[i]] = false;
+  });
   std::vector<Node> out;
   for (std::size_t i = 0; i < looked; ++i)
     if (sturdy[i]) out.push_back(std::move(nodes[i]));
@@ -142,70 +194,108 @@ LevelInfo ReadLevelInfo(const std::string& map) {
 
 SearchOutcome FindRoute(const LevelInfo& level, const SearchOptions& options, ForkPool& pool) {
   const auto t0 = std::chrono::steady_clock::now();
-  const long long runs0 = pool.runs();
   SearchOutcome out;
+  std::unique_ptr<SnapshotTree> tree;
+  if (options.snapshots) {
+    tree = std::make_unique<SnapshotTree>(level.map, pool.jobs());
+    if (!tree->ok()) {
+      std::fprintf(stderr, "autoplay: %s; every run replays its plan from a clean start instead\n",
+                   tree->error().c_str());
+      tree.reset();
+    }
+  }
+  Runner runner(level, pool, tree.get());
+  const long long runs0 = runner.runs();
   std::vector<Node> beam{Node{}};
   beam[0].r.alive = true;
+  beam[0].snap = tree ? SnapshotTree::kRoot : -1;
   double best = -1e18;
   int sinceBest = 0;
   Node bestNode;
   const int starsWanted = options.allStars ? static_cast<int>(level.stars.size()) : 0;
   for (int step = 0; step < options.maxSteps; ++step) {
-    std::vector<Plan> plans;
+    std::vector<Runner::Candidate> cands;
+    std::vector<const Node*> from;
     for (const Node& n : beam)
       for (const Segment& s : Moves()) {
         Plan p = n.plan;
         p.push_back(s);
-        plans.push_back(std::move(p));
+        cands.push_back({std::move(p), n.snap, n.plan.size(), false});
+        from.push_back(&n);
       }
-    const auto results = pool.Run(plans.size(), [&](std::size_t i) {
-      return Simulate(level.map, ToEvents(plans[i]), PlanEnd(plans[i]), SimOptions{});
-    });
     std::map<std::tuple<int, int, int, bool>, Node> places;
-    for (std::size_t i = 0; i < plans.size(); ++i) {
-      const RunResult& r = results[i];
-      if (!r.loaded) continue;
+    std::size_t finishedAt = cands.size();
+    runner.Run(cands, [&](std::size_t i, const RunResult& r, SnapshotTree::Id) {
+      if (!r.loaded) return;
       if (r.finished && r.stars >= starsWanted) {
-        out.found = true;
-        if (!out.plan.empty() && out.result.finishFrame <= r.finishFrame) continue;
-        out.plan = plans[i];
-        out.result = r;
-        continue;
+        if (finishedAt == cands.size() || r.finishFrame < out.result.finishFrame ||
+            (r.finishFrame == out.result.finishFrame && i < finishedAt)) {
+          finishedAt = i;
+          out.result = r;
+        }
+        return;
       }
-      if (!r.alive || r.doomed || r.finished) continue;
-      Node n{plans[i], r, Worth(level, r, options.allStars)};
+      if (!r.alive || r.doomed || r.finished) return;
+      Node n{cands[i].plan, r, Worth(level, r, options.allStars), i, -1, from[i]->snap, from[i]->parent};
       const auto key = std::make_tuple(static_cast<int>(std::floor(r.x * 2)), static_cast<int>(std::floor(r.y)),
                                        r.starMask, r.grounded);
       auto it = places.find(key);
-      if (it == places.end() || n.worth > it->second.worth) places[key] = std::move(n);
-    }
+      if (it == places.end())
+        places.emplace(key, std::move(n));
+      else if (Better(n, it->second))
+        it->second = std::move(n);
+    });
     out.steps = step + 1;
-    if (out.found) break;
+    if (finishedAt < cands.size()) {
+      out.found = true;
+      out.plan = cands[finishedAt].plan;
+      break;
+    }
     std::vector<Node> next;
     for (auto& [key, n] : places) next.push_back(std::move(n));
-    std::sort(next.begin(), next.end(), [](const Node& a, const Node& b) { return a.worth > b.worth; });
-    if (options.robustShift > 0) next = PreferSturdy(level, std::move(next), options, pool);
+    std::sort(next.begin(), next.end(), Better);
+    if (options.robustShift > 0) next = PreferSturdy(std::move(next), options, runner);
     if (next.size() > static_cast<std::size_t>(options.beam)) next.resize(static_cast<std::size_t>(options.beam));
+    if (tree) {
+      // The beam's snapshots: each from its parent's (one segment), or from the root (the whole
+      // plan) every `kRebase` steps, so no line of forks grows long.
+      std::vector<Runner::Candidate> keep;
+      const bool rebase = (step + 1) % kRebase == 0;
+      for (const Node& n : next)
+        keep.push_back({n.plan, rebase ? SnapshotTree::kRoot : n.parent, rebase ? 0 : n.plan.size() - 1, true});
+      runner.Run(keep, [&](std::size_t i, const RunResult&, SnapshotTree::Id snap) { next[i].snap = snap; });
+      next.erase(std::remove_if(next.begin(), next.end(), [](const Node& n) { return n.snap < 0; }), next.end());
+      // The beam's snapshots and their parents (the sturdiness check of the next step starts
+      // there) stay; the step before's go.
+      std::set<SnapshotTree::Id> wanted;
+      for (const Node& n : next) wanted.insert({n.snap, n.parent});
+      for (const Node& n : beam)
+        for (SnapshotTree::Id id : {n.snap, n.parent})
+          if (!wanted.count(id)) runner.Drop(id);
+    }
     if (next.empty()) break;
     if (next[0].worth > best + 0.25) {
       best = next[0].worth;
       bestNode = next[0];
       sinceBest = 0;
     } else if (++sinceBest > options.patience) {
+      beam = std::move(next);
       break;
     }
     if (options.verbose)
-      std::fprintf(stderr, "  step %d: best x %.1f y %.1f stars %d coins %d worth %.1f (%zu places, %.0f s)\n", step,
-                   next[0].r.x, next[0].r.y, next[0].r.stars, next[0].r.coins, next[0].worth, places.size(), Since(t0));
-    if (Since(t0) > options.timeLimit) break;
+      std::fprintf(stderr,
+                   "  step %d: best x %.1f y %.1f stars %d coins %d worth %.1f (%zu places, %lld runs, %.0f s)\n", step,
+                   next[0].r.x, next[0].r.y, next[0].r.stars, next[0].r.coins, next[0].worth, places.size(),
+                   runner.runs() - runs0, Since(t0));
     beam = std::move(next);
+    if (Since(t0) > options.timeLimit) break;
   }
   if (!out.found) {
     out.plan = bestNode.plan;
     out.result = bestNode.r;
   }
   out.seconds = Since(t0);
-  out.runs = pool.runs() - runs0;
+  out.runs = runner.runs() - runs0;
   return out;
 }
 

@@ -51,6 +51,9 @@ struct SearchOptions {
   /// kept first (0: keep by worth alone).
   int robustShift = 2;
   bool verbose = false;
+  /// Play each candidate from the snapshot of its kept prefix (a forked process, SnapshotTree), so a
+  /// step costs the new segment only; off: every candidate replays its whole plan from a clean start.
+  bool snapshots = true;
 };
 
 struct SearchOutcome {

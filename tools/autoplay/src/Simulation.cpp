@@ -2,6 +2,7 @@
 #include "Simulation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 
@@ -80,96 +81,141 @@ std::string ToScript(const Plan& plan, const std::string& header) {
   return out;
 }
 
-RunResult Simulate(const std::string& mapFile, const std::vector<tavro::app::ScriptEvent>& events,
-                   long long inputEndFrame, const SimOptions& options) {
+struct LiveRun::State {
   RunResult r;
   tavro::levels::LevelWorld host;
-  eng::World& world = host.world();
   int stars = 0, deaths = 0;
   long long frame = 0, finishFrame = 0;
   std::map<std::pair<int, int>, int> starIndex;
-  Tavro::PlayerController::OnEatStar.Add([&](eng::Vec3 p) {
-    ++stars;
-    auto it = starIndex.find({static_cast<int>(std::lround(p.x * 100)), static_cast<int>(std::lround(p.y * 100))});
-    if (it != starIndex.end() && it->second < 31) r.starMask |= 1 << it->second;
-  });
-  Tavro::PlayerController::OnPlayerDead.Add([&] { ++deaths; });
-  Tavro::PlayerController::OnFinishGame.Add([&] {
-    if (finishFrame == 0) finishFrame = frame;
-  });
-  tavro::app::ScriptPlayer input(events, kFrame);
-  eng::Random::InitState(1);
+  std::unique_ptr<tavro::app::ScriptPlayer> input;
   double scriptTime = 0;
-  input.DeliverDue(world, frame + 1, scriptTime);
-  world.Tick();
-  ++frame;
-  scriptTime += kFrame;
-  try {
-    if (!eng::TiledLevel::BuildMap(mapFile)) return r;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "autoplay: %s\n", e.what());
-    return r;
+  long long inputEndFrame = 0;
+  eng::Ref<Tavro::PlayerController> alive;
+  Tavro::GameDataHandler* data = nullptr;
+  int coinsBefore = 0;
+  // A death starts with the player's power level dropping to 0 (the death routine raises
+  // OnPlayerDead only when it ends); a fall out of the level removes the player.
+  bool down = false;
+  int downs = 0;
+  bool deadAtInputEnd = false;
+  bool ended = false;
+
+  void Tick() {
+    if (input) input->DeliverDue(host.world(), frame + 1, scriptTime);
+    host.world().Tick();
+    ++frame;
+    scriptTime += kFrame;
   }
-  r.loaded = true;
-  {
-    auto placed = eng::FindObjectsOfType<Tavro::StableStar>(true);
-    std::sort(placed.begin(), placed.end(),
-              [](auto* a, auto* b) { return a->transform()->position().x < b->transform()->position().x; });
-    for (std::size_t i = 0; i < placed.size(); ++i) {
-      const eng::Vec3 p = placed[i]->transform()->position();
-      starIndex[{static_cast<int>(std::lround(p.x * 100)), static_cast<int>(std::lround(p.y * 100))}] =
-          static_cast<int>(i);
-    }
-  }
-  auto* player = eng::FindObjectOfType<Tavro::PlayerController>();
-  if (!player) return r;
-  eng::Ref<Tavro::PlayerController> alive(player);
-  Tavro::GameDataHandler* data = Tavro::GameDataHandler::Instance();
-  const int coinsBefore = data ? data->GetCoin() : 0;
-  auto sample = [&] {
+  void Sample() {
     if (!alive) return;
     const eng::Vec3 p = alive->transform()->position();
     r.x = p.x;
     r.y = p.y;
     r.maxX = std::max(r.maxX, p.x);
     r.grounded = alive->controller2DHelper && alive->controller2DHelper->IsGrounded();
-  };
-  sample();
-  // A death starts with the player's power level dropping to 0 (the death routine raises
-  // OnPlayerDead only when it ends); a fall out of the level removes the player.
-  bool down = false;
-  int downs = 0;
-  auto dead = [&] {
+  }
+  bool Dead() {
     const bool now = !alive || alive->level() == 0;
     if (now && !down) ++downs;
     down = now;
     return now || deaths > 0;
-  };
-  const long long settleEnd = inputEndFrame + options.settleFrames;
-  const long long last = std::max(options.runToFrame, settleEnd);
-  bool deadAtInputEnd = false;
-  while (frame < last && finishFrame == 0) {
-    input.DeliverDue(world, frame + 1, scriptTime);
-    world.Tick();
-    ++frame;
-    scriptTime += kFrame;
-    if (frame <= inputEndFrame) sample();
-    const bool isDead = dead();
-    if (frame == inputEndFrame) deadAtInputEnd = isDead;
-    if (options.stopOnDeath && isDead) break;
   }
-  r.frames = frame;
-  r.finished = finishFrame != 0;
-  r.finishFrame = finishFrame;
-  r.deaths = std::max(deaths, downs);
-  r.stars = stars;
-  r.coins = (data ? data->GetCoin() : 0) - coinsBefore;
-  const bool deadAtEnd = dead();
-  if (frame < inputEndFrame) deadAtInputEnd = deadAtEnd;
+};
+
+LiveRun::LiveRun() : _s(std::make_unique<State>()) {
+  State& s = *_s;
+  Tavro::PlayerController::OnEatStar.Add([&s](eng::Vec3 p) {
+    ++s.stars;
+    auto it = s.starIndex.find({static_cast<int>(std::lround(p.x * 100)), static_cast<int>(std::lround(p.y * 100))});
+    if (it != s.starIndex.end() && it->second < 31) s.r.starMask |= 1 << it->second;
+  });
+  Tavro::PlayerController::OnPlayerDead.Add([&s] { ++s.deaths; });
+  Tavro::PlayerController::OnFinishGame.Add([&s] {
+    if (s.finishFrame == 0) s.finishFrame = s.frame;
+  });
+}
+
+LiveRun::~LiveRun() { eng::Input::Reset(); }
+
+bool LiveRun::ended() const { return _s->ended; }
+long long LiveRun::frame() const { return _s->frame; }
+
+bool LiveRun::Start(const std::string& mapFile) {
+  State& s = *_s;
+  eng::Random::InitState(1);
+  s.Tick();
+  s.ended = true;
+  try {
+    if (!eng::TiledLevel::BuildMap(mapFile)) return false;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "autoplay: %s\n", e.what());
+    return false;
+  }
+  s.r.loaded = true;
+  auto placed = eng::FindObjectsOfType<Tavro::StableStar>(true);
+  std::sort(placed.begin(), placed.end(),
+            [](auto* a, auto* b) { return a->transform()->position().x < b->transform()->position().x; });
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    const eng::Vec3 p = placed[i]->transform()->position();
+    s.starIndex[{static_cast<int>(std::lround(p.x * 100)), static_cast<int>(std::lround(p.y * 100))}] =
+        static_cast<int>(i);
+  }
+  auto* player = eng::FindObjectOfType<Tavro::PlayerController>();
+  if (!player) return false;
+  s.alive = eng::Ref<Tavro::PlayerController>(player);
+  s.data = Tavro::GameDataHandler::Instance();
+  s.coinsBefore = s.data ? s.data->GetCoin() : 0;
+  s.Sample();
+  s.ended = false;
+  return true;
+}
+
+void LiveRun::SetInput(const std::vector<tavro::app::ScriptEvent>& events, long long inputEndFrame) {
+  State& s = *_s;
+  std::vector<tavro::app::ScriptEvent> due;
+  for (const auto& ev : events)
+    if (!ev.frame || *ev.frame > s.frame) due.push_back(ev);
+  s.input = std::make_unique<tavro::app::ScriptPlayer>(std::move(due), kFrame);
+  s.inputEndFrame = inputEndFrame;
+}
+
+void LiveRun::PlayTo(long long lastFrame, bool stopOnDeath) {
+  State& s = *_s;
+  while (!s.ended && s.frame < lastFrame) {
+    s.Tick();
+    if (s.frame <= s.inputEndFrame) s.Sample();
+    const bool isDead = s.Dead();
+    if (s.frame == s.inputEndFrame) s.deadAtInputEnd = isDead;
+    if (s.finishFrame != 0 || (stopOnDeath && isDead)) s.ended = true;
+  }
+}
+
+RunResult LiveRun::Result() {
+  State& s = *_s;
+  RunResult r = s.r;
+  if (!r.loaded) return r;
+  r.frames = s.frame;
+  r.finished = s.finishFrame != 0;
+  r.finishFrame = s.finishFrame;
+  r.deaths = std::max(s.deaths, s.downs);
+  const bool deadAtEnd = s.Dead();
+  r.stars = s.stars;
+  r.coins = (s.data ? s.data->GetCoin() : 0) - s.coinsBefore;
+  bool deadAtInputEnd = s.deadAtInputEnd;
+  if (s.frame < s.inputEndFrame) deadAtInputEnd = deadAtEnd;
   r.alive = !deadAtInputEnd;
   r.doomed = r.alive && deadAtEnd;
-  eng::Input::Reset();
   return r;
+}
+
+RunResult Simulate(const std::string& mapFile, const std::vector<tavro::app::ScriptEvent>& events,
+                   long long inputEndFrame, const SimOptions& options) {
+  LiveRun run;
+  run.SetInput(events, inputEndFrame);
+  if (!run.Start(mapFile)) return run.Result();
+  run.SetInput(events, inputEndFrame);
+  run.PlayTo(std::max(options.runToFrame, inputEndFrame + options.settleFrames), options.stopOnDeath);
+  return run.Result();
 }
 
 }  // namespace tavro::autoplay

@@ -4,6 +4,7 @@
 // what the run did. A plan is a list of segments; a script is the plan's button presses and releases.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,38 @@ struct SimOptions {
   long long runToFrame = 0;
   /// Stop at the first death.
   bool stopOnDeath = true;
+};
+
+/// A run in progress in this process: the level built from a clean start (as Simulate does), then
+/// played on in stretches. Everything it knows lives in this process's memory (the world, the
+/// counters the game's events feed, the input still to deliver), so a copy-on-write fork of the
+/// process is a snapshot of the run: the copy plays on exactly as the run would have. Not movable
+/// (the game's events hold its address). One at a time, main thread only.
+class LiveRun {
+ public:
+  LiveRun();
+  ~LiveRun();
+  LiveRun(const LiveRun&) = delete;
+  LiveRun& operator=(const LiveRun&) = delete;
+
+  /// Runs the first frame and builds the map at its end. False when the map is refused (the reason
+  /// on stderr) or has no player.
+  bool Start(const std::string& mapFile);
+  /// The input from here on: the events of the whole plan (those at frames already run are skipped:
+  /// they were delivered), the input ending at `inputEndFrame`.
+  void SetInput(const std::vector<tavro::app::ScriptEvent>& events, long long inputEndFrame);
+  /// Plays until frame `lastFrame` has run, the finish, or (with `stopOnDeath`) a death.
+  void PlayTo(long long lastFrame, bool stopOnDeath);
+  /// True when the run has ended (the finish, or a death with stopOnDeath): playing on changes nothing.
+  bool ended() const;
+  /// Frames run so far.
+  long long frame() const;
+  /// What the run did, as Simulate reports it. Call once, at the end.
+  RunResult Result();
+
+ private:
+  struct State;
+  std::unique_ptr<State> _s;
 };
 
 /// Plays `events` on the map in this process; leaves no world behind.

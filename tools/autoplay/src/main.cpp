@@ -96,10 +96,15 @@ int main(int argc, char** argv) {
   app.add_flag("--no-stars", noStars, "search only a finishing route");
   app.add_flag("--only-stars", onlyStars, "search only the route with every star (its figures stand for both)")
       ->excludes("--no-stars");
+  bool noSnapshots = false;
+  app.add_flag("--no-snapshots", noSnapshots,
+               "replay every candidate's whole plan from a clean start instead of playing on from the "
+               "snapshot of its prefix (slower; for comparison)");
   app.add_flag("-v,--verbose", verbose, "print the search's progress");
   app.add_flag("--tight", tight, "list the moves of the finishing route that fail when moved by one frame");
   CLI11_PARSE(app, argc, argv);
   search.verbose = verbose;
+  search.snapshots = !noSnapshots;
   if (out.empty()) out = source + "/docs/samples";
 
   std::vector<std::string> maps;
