@@ -54,6 +54,9 @@ namespace SceneManager {
 void RegisterBuilder(SceneBuilder builder);
 /// Declares a scene name as loadable (for validating command lines and listing scenes).
 void RegisterSceneName(const std::string& name);
+/// Withdraws a declared scene name (a map removed while the program runs; tests of a build that
+/// ships fewer scenes). Unknown names are ignored.
+void UnregisterSceneName(const std::string& name);
 /// True when the name was declared with RegisterSceneName.
 bool IsKnown(const std::string& name);
 /// Every declared scene name, in declaration order.

@@ -657,6 +657,7 @@ void RegisterSceneName(const std::string& name) {
   auto& names = World::Current().knownScenes();
   if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
 }
+void UnregisterSceneName(const std::string& name) { std::erase(World::Current().knownScenes(), name); }
 bool IsKnown(const std::string& name) {
   auto& names = World::Current().knownScenes();
   return std::find(names.begin(), names.end(), name) != names.end();

@@ -126,6 +126,7 @@ class World {
   friend void DontDestroyOnLoad(GameObject* object);
   friend void SceneManager::RegisterBuilder(SceneBuilder builder);
   friend void SceneManager::RegisterSceneName(const std::string& name);
+  friend void SceneManager::UnregisterSceneName(const std::string& name);
   friend bool SceneManager::IsKnown(const std::string& name);
   friend std::vector<std::string> SceneManager::KnownScenes();
   friend void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode);

@@ -35,9 +35,10 @@ TEST_F(LevelMap, TitlesCountFiftyLevelsAWorldFromOne) {
 }
 
 TEST_F(LevelMap, ReachedLevelsWithASceneAreOpenTheRestClosedAndUncounted) {
+  ShipLevelsBelow(3);
   int shipped = 0;  // levels 0 .. shipped - 1 have a scene
   while (LevelExists(shipped)) ++shipped;
-  ASSERT_GE(shipped, 3);
+  ASSERT_EQ(shipped, 3);
   ASSERT_LT(shipped + 6, 80);
   const int closed = shipped;  // reached but without a scene: closed on the map, its stars still count
   data->progress().OpenLevel(closed + 1);
@@ -81,6 +82,7 @@ TEST_F(LevelMap, SelectingMovesTheBounceAndOpensTheInfoPanel) {
 }
 
 TEST_F(LevelMap, PlayOfALevelWithoutASceneStaysOnTheMap) {
+  ShipLevelsBelow(3);
   LoadScene("Menu");
   auto* info = dynamic_cast<LevelSelectorInfo*>(PanelManager::Instance()->OpenPanel("LevelSelectorInfoPanel"));
   info->UpdateUI(0, 12);

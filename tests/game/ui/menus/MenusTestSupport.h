@@ -53,6 +53,16 @@ class MenuTest : public UiTest {
     (void)engineKinds;
     Tavro::RegisterGame();
   }
+  /// Makes the World forget the scenes of levels `first` and later, as a build that ships only the
+  /// levels before it, so tests of closed and missing levels hold however many levels are shipped.
+  static void ShipLevelsBelow(int first) {
+    for (const std::string& name : eng::SceneManager::KnownScenes()) {
+      if (name.size() <= 5 || name.compare(0, 5, "Level") != 0) continue;
+      const std::string digits = name.substr(5);
+      if (digits.find_first_not_of("0123456789") == std::string::npos && std::stoi(digits) >= first)
+        eng::SceneManager::UnregisterSceneName(name);
+    }
+  }
   void SetUp() override {
     UiTest::SetUp();
     Tavro::RegisterHudKinds();

@@ -36,9 +36,10 @@ TEST_F(Loading, TheTargetIsTheCurrentLevelOrTheMenuNeverAMissingScene) {
     std::string target;
     bool mapOpens;
   };
+  ShipLevelsBelow(3);
   int missing = 0;  // the first level this build has no scene for
   while (LevelExists(missing)) ++missing;
-  ASSERT_LT(missing, 79);
+  ASSERT_EQ(missing, 3);
   const Case cases[] = {
       {"Level", 0, "Level0", false},
       {"LevelX", 2, "Level2", false},  // any "Level..." means the current one
@@ -80,6 +81,7 @@ TEST_F(Loading, TheHoldRunsOnRealTimeSoAFrozenGameStillGetsThere) {
 }
 
 TEST_F(Loading, AMissingCurrentLevelLeadsToTheMenuWithTheLevelMapOpen) {
+  ShipLevelsBelow(3);
   data->SelectLevel(7);
   Loader("Level", false);
   ASSERT_GT(FramesUntil("Menu"), 0);
