@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "sdk/core/Data/JsonUtil.h"
+
 namespace Zorvin {
 
 /// JSON with members kept in insertion order; every config map uses it, because the A/B string and
@@ -22,9 +24,9 @@ using OrderedJson = nlohmann::ordered_json;
 
 /// A config value that does not have the type its reader expects. `what()` names the key path (for
 /// example `configs.maxLevel` or `abTestingFields[2]`) and the expected and found JSON types.
-class ConfigTypeError : public std::runtime_error {
+class ConfigTypeError : public JsonReadException {
  public:
-  using std::runtime_error::runtime_error;
+  using JsonReadException::JsonReadException;
 };
 
 /// A small map from text keys to V that keeps insertion order (the gateway's and the pool's member

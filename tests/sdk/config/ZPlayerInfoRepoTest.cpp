@@ -128,6 +128,10 @@ TEST_F(ZPlayerInfoRepoTest, AdLtvAndSelfDefinedPropertiesPersist) {
 TEST_F(ZPlayerInfoRepoTest, UnreadableStoredValuesFallBackToDefaults) {
   ZDataPool::Instance().cache.Set(ZPlayerInfoRepo::kMaxLevelKey, "\"not a number\"");
   ZDataPool::Instance().cache.Set(ZPlayerInfoRepo::InApp::kLtvKey, "[1,2]");
+  // A stored value of the wrong shape is the pool's read error, as every pool read documents.
+  EXPECT_THROW((ZDataPool::Instance().ComputeIfAbsent<InAppDataMap>(ZPlayerInfoRepo::InApp::kLtvKey,
+                                                                    [] { return InAppDataMap{}; })),
+               JsonReadException);
   EXPECT_EQ(ZPlayerInfoRepo::MaxPassedLevel(), 0);
   EXPECT_EQ(ZPlayerInfoRepo::InApp::InAppLtv().isoCurrencyCode, "unknown");
   ZPlayerInfoRepo::SetMaxPassedLevel(2);
