@@ -40,6 +40,8 @@ shots=(
   "theme-grassland 1 10: grassland"
   "theme-castle 2 32: a castle hall with a fire bar"
   "theme-castle-flooded 2 16: the flooded hall"
+  "theme-underground 23 10: a cave with a tracer"
+  "scorpion-two 23 50: the second scorpion in its burrow (bar 100/600)"
 )
 
 # The level's script, with the consent dialog answered and the controls tutorial confirmed first.
@@ -50,9 +52,9 @@ events = [(0.30, 0, "0.30s click ConsentDialog/Panel/Main/Consent")]
 # A tutorial step may open at any time of the run; a click with none open only warns.
 events += [(1.6 + 0.5 * k, 0, f"{1.6 + 0.5 * k:.2f}s click Canvas/[Tutorial]/Confirm") for k in range(400)]
 for line in open(sys.argv[1]):
-    m = re.match(r"\s*([0-9.]+)s\s", line)
+    m = re.match(r"\s*([0-9.]+)(s?)\s", line)  # seconds, or a frame number (frame / 60 s)
     if m:
-        events.append((float(m.group(1)), 1, line.rstrip("\n")))
+        events.append((float(m.group(1)) / (1 if m.group(2) else 60), 1, line.rstrip("\n")))
 events.sort(key=lambda e: (e[0], e[1]))
 print("\n".join(e[2] for e in events))
 PY
