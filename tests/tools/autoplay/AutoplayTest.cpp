@@ -83,6 +83,7 @@ void ExpectSameRun(const RunResult& a, const RunResult& b, const std::string& wh
   EXPECT_EQ(a.coins, b.coins) << what;
   EXPECT_EQ(a.stars, b.stars) << what;
   EXPECT_EQ(a.starMask, b.starMask) << what;
+  EXPECT_EQ(a.keptStarMask, b.keptStarMask) << what;
   EXPECT_EQ(a.alive, b.alive) << what;
   EXPECT_EQ(a.doomed, b.doomed) << what;
   EXPECT_EQ(a.grounded, b.grounded) << what;

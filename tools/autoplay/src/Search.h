@@ -31,7 +31,33 @@ struct LevelInfo {
     eng::Vec2 mouth, exit;
   };
   std::vector<Pipe> pipes;
+  /// Solid tiles of the ground tile layers, by cell (x + y * width, y up from the bottom row); empty
+  /// when the map's layers could not be read.
+  int width = 0, height = 0;
+  std::vector<bool> solid;
+  eng::Vec2 start{};  ///< the Player point (the player's start)
+  bool hasFlag = false;
+  eng::Vec2 flag{};  ///< the Flag point
 };
+
+/// One target of an all-stars route: a star to eat, or a pipe to go down (or into) on the way to one.
+struct Waypoint {
+  enum class Kind { Star, Pipe } kind = Kind::Star;
+  int index = 0;   ///< into LevelInfo::stars or LevelInfo::pipes
+  eng::Vec2 at{};  ///< the star, or the pipe's mouth
+};
+
+/// The order an all-stars route takes its targets in: every star, and each pipe the way to the next
+/// star (or, after the last, to the flag) goes through. Ways are estimated on a graph of the start,
+/// the stars, the pipes' mouths and exits and the flag: a walk costs its distance across, three times
+/// that leftwards (levels are built to be played rightwards), and half its height; a pipe trip
+/// costs 10. The order of stars is the cheapest of all orders (by x beyond 7 stars).
+std::vector<Waypoint> PlanWaypoints(const LevelInfo& level);
+
+/// How far each cell of the map is from `to` through cells without solid tiles (steps of one cell
+/// across or up and down, 1.41 diagonally), so a star above a ledge is far from under the ledge. A
+/// cell the way does not reach, and every cell of a map without tiles, holds a negative value.
+std::vector<double> WayField(const LevelInfo& level, eng::Vec2 to);
 
 /// How far the player at `from` is from `to`: the straight line, or through one pipe when that is
 /// shorter (a star in a pipe room is reached through its pipe).

@@ -182,6 +182,7 @@ void LiveRun::SetInput(const std::vector<tavro::app::ScriptEvent>& events, long 
 void LiveRun::PlayTo(long long lastFrame, bool stopOnDeath) {
   State& s = *_s;
   while (!s.ended && s.frame < lastFrame) {
+    if (s.frame < s.inputEndFrame) s.r.keptStarMask = s.r.starMask;
     s.Tick();
     if (s.frame <= s.inputEndFrame) s.Sample();
     const bool isDead = s.Dead();
@@ -202,7 +203,10 @@ RunResult LiveRun::Result() {
   r.stars = s.stars;
   r.coins = (s.data ? s.data->GetCoin() : 0) - s.coinsBefore;
   bool deadAtInputEnd = s.deadAtInputEnd;
-  if (s.frame < s.inputEndFrame) deadAtInputEnd = deadAtEnd;
+  if (s.frame < s.inputEndFrame) {
+    deadAtInputEnd = deadAtEnd;
+    r.keptStarMask = r.starMask;
+  }
   r.alive = !deadAtInputEnd;
   r.doomed = r.alive && deadAtEnd;
   return r;

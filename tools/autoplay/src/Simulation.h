@@ -45,8 +45,11 @@ struct RunResult {
   int coins = 0;              ///< coins added to the purse
   int stars = 0;              ///< stars eaten
   int starMask = 0;           ///< which stars (bit i: the i-th StableStar by map order), first 31
-  bool alive = true;          ///< at the end of the input
-  bool doomed = false;        ///< alive at the end of the input but dead within the settle time after
+  /// The stars of starMask eaten before the input's last frame: what every longer plan has eaten
+  /// too (a star met in the last frame or the settle time may be missed by a plan that goes on).
+  int keptStarMask = 0;
+  bool alive = true;    ///< at the end of the input
+  bool doomed = false;  ///< alive at the end of the input but dead within the settle time after
   bool grounded = false;
   float x = 0, y = 0;  ///< the player's position at the end of the input
   float maxX = 0;
