@@ -166,6 +166,11 @@ TEST_F(Autoplay, TheSearchFinishesTheTinyMapWithItsStarAndTheWrittenScriptReplay
   ASSERT_EQ(info.stars.size(), 1u);
   EXPECT_FLOAT_EQ(info.stars[0].x, 12.5f);
   EXPECT_FLOAT_EQ(info.stars[0].y, 5.5f);
+  // The ground tiles, y up: the floor's two rows with the pit at x 9-10.
+  ASSERT_EQ(info.solid.size(), static_cast<std::size_t>(info.width * info.height));
+  EXPECT_TRUE(info.solid[1 * 26 + 8]);
+  EXPECT_FALSE(info.solid[1 * 26 + 9]);
+  EXPECT_FALSE(info.solid[2 * 26 + 8]);
   SearchOptions options;
   options.allStars = true;
   options.timeLimit = 60;
@@ -199,6 +204,62 @@ TEST(AutoplayLevelInfo, AStarInAPipeRoomIsNearerThroughThePipe) {
   EXPECT_DOUBLE_EQ(RouteDistance(level, {0, 2}, {205, 2}), 25.0);
   const LevelInfo read = ReadLevelInfo(TAVRO_SOURCE_DIR "/assets/levels/Level1.tmj");
   ASSERT_FALSE(read.pipes.empty()) << "Level1 has pipes";
+}
+
+TEST(AutoplayLevelInfo, TheStarsAreTakenInTheCheapestOrderWithThePipesOnTheWay) {
+  // A star on the way, a pipe down to a cellar past the castle with the second star, a pipe back up
+  // before the flag.
+  LevelInfo level;
+  level.start = {0, 2};
+  level.stars = {{10, 5}, {100, 5}};
+  level.pipes = {{{20, 4}, {90, 4}}, {{105, 4}, {30, 4}}};
+  level.hasFlag = true;
+  level.flag = {60, 2};
+  const std::vector<Waypoint> plan = PlanWaypoints(level);
+  const struct {
+    Waypoint::Kind kind;
+    int index;
+  } expected[] = {
+      {Waypoint::Kind::Star, 0}, {Waypoint::Kind::Pipe, 0}, {Waypoint::Kind::Star, 1}, {Waypoint::Kind::Pipe, 1}};
+  ASSERT_EQ(plan.size(), std::size(expected));
+  for (std::size_t i = 0; i < plan.size(); ++i) {
+    EXPECT_EQ(plan[i].kind, expected[i].kind) << i;
+    EXPECT_EQ(plan[i].index, expected[i].index) << i;
+  }
+  // Without the pipes the cellar star is walked to, left to right, and no pipe is planned.
+  level.pipes.clear();
+  const std::vector<Waypoint> walk = PlanWaypoints(level);
+  ASSERT_EQ(walk.size(), 2u);
+  EXPECT_EQ(walk[0].index, 0);
+  EXPECT_EQ(walk[1].index, 1);
+}
+
+TEST(AutoplayLevelInfo, TheWayFieldGoesAroundALedgeAndNotThroughWalls) {
+  // 10 x 8 cells: the floor (row 0), a ledge at y 3 from x 3 to 7 with the star above it, and an
+  // open cell at (8, 6) walled in on every side.
+  LevelInfo level;
+  level.width = 10;
+  level.height = 8;
+  level.solid.assign(80, false);
+  auto set = [&](int x, int y) { level.solid[static_cast<std::size_t>(y * 10 + x)] = true; };
+  for (int x = 0; x < 10; ++x) set(x, 0);
+  for (int x = 3; x <= 7; ++x) set(x, 3);
+  for (int x = 7; x <= 9; ++x) {
+    set(x, 5);
+    set(x, 7);
+  }
+  set(7, 6);
+  set(9, 6);
+  const std::vector<double> field = WayField(level, {5.5f, 4.5f});
+  ASSERT_EQ(field.size(), 80u);
+  auto at = [&](int x, int y) { return field[static_cast<std::size_t>(y * 10 + x)]; };
+  EXPECT_EQ(at(5, 4), 0.0);
+  EXPECT_NEAR(at(2, 4), 3.0, 1e-9) << "beside the ledge, at its height";
+  EXPECT_GT(at(5, 2), at(2, 4) + 2) << "under the ledge the way goes around it";
+  EXPECT_LT(at(4, 3), 0) << "a solid cell is not on the way";
+  EXPECT_LT(at(8, 6), 0) << "nor a walled-in one";
+  // A map without tiles has no field: the search falls back to straight lines.
+  EXPECT_TRUE(WayField(LevelInfo{}, {1, 1}).empty());
 }
 
 TEST(AutoplayLevelInfo, ANonMapIsRefusedWithItsName) {

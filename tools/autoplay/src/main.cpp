@@ -65,6 +65,26 @@ std::string Seconds(const RunResult& r, bool found) {
   return buf;
 }
 
+/// The figures of every level searched so far as a markdown table (rewritten after each level, so
+/// a long --all run shows its figures as it goes).
+bool WriteTable(const std::string& table, const std::vector<LevelReport>& reports) {
+  std::string md =
+      "| level | finish (s) | deaths | coins | stars | search (s) | all-stars route (s) | its coins | its search (s) "
+      "| "
+      "still finishing when perturbed | tight moves |\n|---|---|---|---|---|---|---|---|---|---|---|\n";
+  for (const auto& r : reports) {
+    char row[512];
+    std::snprintf(row, sizeof row, "| %s | %s | %d | %d | %d/%d | %.1f | %s | %d | %.1f | %s | %s |\n", r.name.c_str(),
+                  Seconds(r.finishRun, r.finish.found && r.finishRun.finished).c_str(), r.finishRun.deaths,
+                  r.finishRun.coins, r.finishRun.stars, r.starCount, r.finish.seconds,
+                  Seconds(r.starsRun, r.stars.found && r.starsRun.finished).c_str(), r.starsRun.coins, r.stars.seconds,
+                  r.difficulty < 0 ? "—" : (std::to_string(static_cast<int>(r.difficulty * 100 + 0.5)) + " %").c_str(),
+                  r.tight < 0 ? "—" : (std::to_string(r.tight) + " of " + std::to_string(r.boundaries)).c_str());
+    md += row;
+  }
+  return Write(table, md, true);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -197,24 +217,8 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     if (!finishOk || !starsOk) ++failures;
     reports.push_back(std::move(r));
+    if (!table.empty() && !WriteTable(table, reports)) return 2;
   }
-  if (!table.empty()) {
-    std::string md =
-        "| level | finish (s) | deaths | coins | stars | search (s) | all-stars route (s) | its coins | its search (s) "
-        "| "
-        "still finishing when perturbed | tight moves |\n|---|---|---|---|---|---|---|---|---|---|---|\n";
-    for (const auto& r : reports) {
-      char row[512];
-      std::snprintf(
-          row, sizeof row, "| %s | %s | %d | %d | %d/%d | %.1f | %s | %d | %.1f | %s | %s |\n", r.name.c_str(),
-          Seconds(r.finishRun, r.finish.found && r.finishRun.finished).c_str(), r.finishRun.deaths, r.finishRun.coins,
-          r.finishRun.stars, r.starCount, r.finish.seconds,
-          Seconds(r.starsRun, r.stars.found && r.starsRun.finished).c_str(), r.starsRun.coins, r.stars.seconds,
-          r.difficulty < 0 ? "—" : (std::to_string(static_cast<int>(r.difficulty * 100 + 0.5)) + " %").c_str(),
-          r.tight < 0 ? "—" : (std::to_string(r.tight) + " of " + std::to_string(r.boundaries)).c_str());
-      md += row;
-    }
-    if (!Write(table, md, true)) return 2;
-  }
+  if (!table.empty() && !WriteTable(table, reports)) return 2;
   return failures > 0 ? 1 : 0;
 }
