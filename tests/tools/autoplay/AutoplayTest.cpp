@@ -84,6 +84,7 @@ void ExpectSameRun(const RunResult& a, const RunResult& b, const std::string& wh
   EXPECT_EQ(a.stars, b.stars) << what;
   EXPECT_EQ(a.starMask, b.starMask) << what;
   EXPECT_EQ(a.keptStarMask, b.keptStarMask) << what;
+  EXPECT_EQ(a.keptHiddenMask, b.keptHiddenMask) << what;
   EXPECT_EQ(a.alive, b.alive) << what;
   EXPECT_EQ(a.doomed, b.doomed) << what;
   EXPECT_EQ(a.grounded, b.grounded) << what;
@@ -226,6 +227,16 @@ TEST(AutoplayLevelInfo, TheStarsAreTakenInTheCheapestOrderWithThePipesOnTheWay) 
     EXPECT_EQ(plan[i].kind, expected[i].kind) << i;
     EXPECT_EQ(plan[i].index, expected[i].index) << i;
   }
+  // A hidden tile under the cellar star is struck first (it is the step up); one far from every
+  // star is left alone.
+  level.hiddenTiles = {{50, 3}, {98, 3}};
+  const std::vector<Waypoint> struck = PlanWaypoints(level);
+  ASSERT_EQ(struck.size(), plan.size() + 1);
+  EXPECT_EQ(struck[2].kind, Waypoint::Kind::Hidden);
+  EXPECT_EQ(struck[2].index, 1);
+  EXPECT_FLOAT_EQ(struck[2].at.y, 1.5f) << "under the tile";
+  EXPECT_EQ(struck[3].kind, Waypoint::Kind::Star);
+  level.hiddenTiles.clear();
   // Without the pipes the cellar star is walked to, left to right, and no pipe is planned.
   level.pipes.clear();
   const std::vector<Waypoint> walk = PlanWaypoints(level);

@@ -76,8 +76,9 @@ bool Better(const Node& a, const Node& b) { return a.worth > b.worth || (a.worth
 int Advance(const LevelInfo& level, const std::vector<Waypoint>& waypoints, int stage, const RunResult& r) {
   while (stage < static_cast<int>(waypoints.size())) {
     const Waypoint& w = waypoints[static_cast<std::size_t>(stage)];
-    const bool reached = w.kind == Waypoint::Kind::Star
-                             ? (r.keptStarMask >> w.index & 1) != 0
+    const bool reached = w.kind == Waypoint::Kind::Star ? (r.keptStarMask >> w.index & 1) != 0
+                         : w.kind == Waypoint::Kind::Hidden
+                             ? (r.keptHiddenMask >> w.index & 1) != 0
                              : std::hypot(r.x - level.pipes[static_cast<std::size_t>(w.index)].exit.x,
                                           r.y - level.pipes[static_cast<std::size_t>(w.index)].exit.y) < kAtPipeExit;
     if (!reached) break;
@@ -236,6 +237,7 @@ LevelInfo ReadLevelInfo(const std::string& map) {
         if (o.contains("id") && o["id"].is_number_integer()) points[o["id"].get<int>()] = at;
         if (cls == "StableStar") info.stars.push_back(at);
         if (cls == "Player") info.start = at;
+        if (cls.rfind("InvisibleTile", 0) == 0) info.hiddenTiles.push_back(at);
         if (cls == "Flag") {
           info.hasFlag = true;
           info.flag = at;
@@ -286,6 +288,7 @@ LevelInfo ReadLevelInfo(const std::string& map) {
   for (const auto& [mouth, target] : pipeTargets)
     if (auto it = points.find(target); it != points.end()) info.pipes.push_back({mouth, it->second});
   std::sort(info.stars.begin(), info.stars.end(), [](eng::Vec2 a, eng::Vec2 b) { return a.x < b.x; });
+  std::sort(info.hiddenTiles.begin(), info.hiddenTiles.end(), [](eng::Vec2 a, eng::Vec2 b) { return a.x < b.x; });
   return info;
 }
 
@@ -348,6 +351,7 @@ std::vector<Waypoint> PlanWaypoints(const LevelInfo& level) {
     order = best;
   }
   std::vector<Waypoint> out;
+  std::vector<bool> struck(level.hiddenTiles.size(), false);
   std::size_t from = 0;
   order.push_back(flag);
   for (std::size_t target : order) {
@@ -358,7 +362,16 @@ std::vector<Waypoint> PlanWaypoints(const LevelInfo& level) {
         out.push_back({Waypoint::Kind::Pipe, static_cast<int>((i - pipe0) / 2), at[i]});
       i = step;
     }
-    if (target != flag) out.push_back({Waypoint::Kind::Star, static_cast<int>(target - star0), at[target]});
+    if (target != flag) {
+      for (std::size_t h = 0; h < level.hiddenTiles.size(); ++h) {
+        const eng::Vec2 tile = level.hiddenTiles[h];
+        if (std::abs(tile.x - at[target].x) <= 8 && tile.y < at[target].y && !struck[h]) {
+          struck[h] = true;
+          out.push_back({Waypoint::Kind::Hidden, static_cast<int>(h), {tile.x, tile.y - 1.5f}});
+        }
+      }
+      out.push_back({Waypoint::Kind::Star, static_cast<int>(target - star0), at[target]});
+    }
     from = target;
   }
   return out;
@@ -429,7 +442,10 @@ SearchOutcome FindRoute(const LevelInfo& level, const SearchOptions& options, Fo
   if (options.verbose && options.allStars) {
     std::fprintf(stderr, "  waypoints:");
     for (const Waypoint& w : waypoints)
-      std::fprintf(stderr, " %s at (%.1f, %.1f)", w.kind == Waypoint::Kind::Star ? "star" : "pipe",
+      std::fprintf(stderr, " %s at (%.1f, %.1f)",
+                   w.kind == Waypoint::Kind::Star   ? "star"
+                   : w.kind == Waypoint::Kind::Pipe ? "pipe"
+                                                    : "hidden tile under",
                    static_cast<double>(w.at.x), static_cast<double>(w.at.y));
     std::fprintf(stderr, "\n");
   }

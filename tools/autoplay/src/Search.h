@@ -35,23 +35,27 @@ struct LevelInfo {
   /// when the map's layers could not be read.
   int width = 0, height = 0;
   std::vector<bool> solid;
+  /// Hidden tiles (classes InvisibleTile*), by x: shown and solid once struck from below.
+  std::vector<eng::Vec2> hiddenTiles;
   eng::Vec2 start{};  ///< the Player point (the player's start)
   bool hasFlag = false;
   eng::Vec2 flag{};  ///< the Flag point
 };
 
-/// One target of an all-stars route: a star to eat, or a pipe to go down (or into) on the way to one.
+/// One target of an all-stars route: a star to eat, a pipe to go down (or into) on the way to one,
+/// or a hidden tile under a star to strike from below (a step up that shows only then).
 struct Waypoint {
-  enum class Kind { Star, Pipe } kind = Kind::Star;
-  int index = 0;   ///< into LevelInfo::stars or LevelInfo::pipes
-  eng::Vec2 at{};  ///< the star, or the pipe's mouth
+  enum class Kind { Star, Pipe, Hidden } kind = Kind::Star;
+  int index = 0;   ///< into LevelInfo::stars, pipes or hiddenTiles
+  eng::Vec2 at{};  ///< the star, the pipe's mouth, or the spot under the hidden tile
 };
 
 /// The order an all-stars route takes its targets in: every star, and each pipe the way to the next
 /// star (or, after the last, to the flag) goes through. Ways are estimated on a graph of the start,
 /// the stars, the pipes' mouths and exits and the flag: a walk costs its distance across, three times
 /// that leftwards (levels are built to be played rightwards), and half its height; a pipe trip
-/// costs 10. The order of stars is the cheapest of all orders (by x beyond 7 stars).
+/// costs 10. The order of stars is the cheapest of all orders (by x beyond 7 stars). A hidden tile
+/// below a star and at most 8 units across from it is struck before that star.
 std::vector<Waypoint> PlanWaypoints(const LevelInfo& level);
 
 /// How far each cell of the map is from `to` through cells without solid tiles (steps of one cell

@@ -15,6 +15,7 @@
 #include "game/controller/Controller2DHelper.h"
 #include "game/controller/PlayerController.h"
 #include "game/data/GameDataHandler.h"
+#include "game/world/InvisibleTile.h"
 #include "game/world/Pickups.h"
 
 namespace tavro::autoplay {
@@ -99,6 +100,14 @@ struct LiveRun::State {
   int downs = 0;
   bool deadAtInputEnd = false;
   bool ended = false;
+  std::vector<eng::Ref<Tavro::InvisibleTile>> hidden;  // by x
+
+  int HiddenMask() const {
+    int mask = 0;
+    for (std::size_t i = 0; i < hidden.size() && i < 31; ++i)
+      if (hidden[i] && hidden[i]->IsActive()) mask |= 1 << i;
+    return mask;
+  }
 
   void Tick() {
     if (input) input->DeliverDue(host.world(), frame + 1, scriptTime);
@@ -160,6 +169,10 @@ bool LiveRun::Start(const std::string& mapFile) {
     s.starIndex[{static_cast<int>(std::lround(p.x * 100)), static_cast<int>(std::lround(p.y * 100))}] =
         static_cast<int>(i);
   }
+  auto tiles = eng::FindObjectsOfType<Tavro::InvisibleTile>(true);
+  std::sort(tiles.begin(), tiles.end(),
+            [](auto* a, auto* b) { return a->transform()->position().x < b->transform()->position().x; });
+  for (auto* t : tiles) s.hidden.emplace_back(t);
   auto* player = eng::FindObjectOfType<Tavro::PlayerController>();
   if (!player) return false;
   s.alive = eng::Ref<Tavro::PlayerController>(player);
@@ -182,7 +195,10 @@ void LiveRun::SetInput(const std::vector<tavro::app::ScriptEvent>& events, long 
 void LiveRun::PlayTo(long long lastFrame, bool stopOnDeath) {
   State& s = *_s;
   while (!s.ended && s.frame < lastFrame) {
-    if (s.frame < s.inputEndFrame) s.r.keptStarMask = s.r.starMask;
+    if (s.frame < s.inputEndFrame) {
+      s.r.keptStarMask = s.r.starMask;
+      if (!s.hidden.empty()) s.r.keptHiddenMask = s.HiddenMask();
+    }
     s.Tick();
     if (s.frame <= s.inputEndFrame) s.Sample();
     const bool isDead = s.Dead();
@@ -206,6 +222,7 @@ RunResult LiveRun::Result() {
   if (s.frame < s.inputEndFrame) {
     deadAtInputEnd = deadAtEnd;
     r.keptStarMask = r.starMask;
+    r.keptHiddenMask = s.HiddenMask();
   }
   r.alive = !deadAtInputEnd;
   r.doomed = r.alive && deadAtEnd;

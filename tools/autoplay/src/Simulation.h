@@ -48,6 +48,8 @@ struct RunResult {
   /// The stars of starMask eaten before the input's last frame: what every longer plan has eaten
   /// too (a star met in the last frame or the settle time may be missed by a plan that goes on).
   int keptStarMask = 0;
+  /// Hidden tiles (InvisibleTile, bit i: the i-th by x, first 31) struck before the input's last frame.
+  int keptHiddenMask = 0;
   bool alive = true;    ///< at the end of the input
   bool doomed = false;  ///< alive at the end of the input but dead within the settle time after
   bool grounded = false;
