@@ -16,6 +16,11 @@
 option(TAVRO_UNITY_BUILD "Compile each target's sources in batches (unity build)" ON)
 set(TAVRO_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per unity batch")
 option(TAVRO_PRECOMPILED_HEADERS "Reuse one precompiled header of the standard and heavy libraries" ON)
+# The test code (test programs, the test fixtures' library, the header they share) is compiled at this
+# level whatever the build type (but Debug), the libraries it tests at their build type's: at -O1 it
+# compiles a third faster than at the release build's -O3. (-O0 halves clang's compile time with the
+# sanitizers again, but the level replays' fixtures then run four times slower under ASan.)
+set(TAVRO_TEST_OPTIMIZATION "-O1" CACHE STRING "Optimization flag of the test code (empty: the build type's)")
 
 set(tavro_pch_headers
   <algorithm> <array> <atomic> <chrono> <condition_variable> <cstdint> <cstring> <deque> <filesystem>
@@ -33,7 +38,8 @@ endif()
 if(TAVRO_PRECOMPILED_HEADERS)
   # The donors: each compiles one empty file with the project's warnings, language and build type,
   # so that the header it precompiles is valid for every target that reuses it.
-  file(WRITE ${PROJECT_BINARY_DIR}/tavro_pch.cpp "// The precompiled header's own translation unit.\n")
+  # Written only when its text changes (file(CONFIGURE)), so that a configure step compiles nothing again.
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/tavro_pch.cpp CONTENT "// The precompiled header's own translation unit.\n")
   add_library(tavro_pch OBJECT ${PROJECT_BINARY_DIR}/tavro_pch.cpp)
   target_link_libraries(tavro_pch PRIVATE nlohmann_json::nlohmann_json)
   tavro_warnings(tavro_pch)
@@ -44,15 +50,20 @@ if(TAVRO_PRECOMPILED_HEADERS)
     target_link_libraries(tavro_test_pch PRIVATE nlohmann_json::nlohmann_json GTest::gtest GTest::gmock)
     tavro_warnings(tavro_test_pch)
     target_compile_definitions(tavro_test_pch PRIVATE _REENTRANT)
+    target_compile_options(tavro_test_pch PRIVATE $<$<NOT:$<CONFIG:Debug>>:${TAVRO_TEST_OPTIMIZATION}>)
     target_precompile_headers(tavro_test_pch PRIVATE ${tavro_pch_headers} <gtest/gtest.h> <gmock/gmock.h>)
   endif()
 endif()
 
 # tavro_target_defaults(target [TESTS]): the project's warnings, the shared precompiled header (the
-# one with GoogleTest for TESTS) and unity batches, for one of our targets.
+# one with GoogleTest for TESTS) and unity batches, for one of our targets; TESTS also sets the test
+# code's optimization (TAVRO_TEST_OPTIMIZATION).
 function(tavro_target_defaults target)
   cmake_parse_arguments(D "TESTS" "" "" ${ARGN})
   tavro_warnings(${target})
+  if(D_TESTS)
+    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:${TAVRO_TEST_OPTIMIZATION}>)
+  endif()
   if(TAVRO_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TAVRO_UNITY_BATCH_SIZE})
     # Types at file scope in a batch are no longer in the main file; the warning about their
@@ -70,3 +81,19 @@ function(tavro_target_defaults target)
     endif()
   endif()
 endfunction()
+
+# Compiled assets from another tree: with -DTAVRO_ASSETS_FROM=<build dir> the atlases and sounds are
+# copied from that tree's assets/ (where its artc and sfxgen made them) instead of being compiled here.
+# The sanitizer trees of scripts/test.sh take them from the release tree, so the asset compilers are
+# neither built with the sanitizers nor run under them again (what they write does not depend on it).
+set(TAVRO_ASSETS_FROM "" CACHE PATH "A build tree whose compiled assets (assets/atlas, assets/audio) this tree copies")
+if(TAVRO_ASSETS_FROM)
+  get_filename_component(TAVRO_ASSETS_FROM ${TAVRO_ASSETS_FROM} ABSOLUTE)
+  if(NOT IS_DIRECTORY ${TAVRO_ASSETS_FROM}/assets/atlas OR NOT IS_DIRECTORY ${TAVRO_ASSETS_FROM}/assets/audio)
+    message(FATAL_ERROR "TAVRO_ASSETS_FROM=${TAVRO_ASSETS_FROM}: no assets/atlas and assets/audio there; build that tree "
+                        "first (its assets_art and assets_audio targets)")
+  endif()
+  if(TAVRO_ASSETS_FROM STREQUAL PROJECT_BINARY_DIR)
+    message(FATAL_ERROR "TAVRO_ASSETS_FROM names this build tree itself")
+  endif()
+endif()

@@ -24,14 +24,16 @@ find_package(SDL2_mixer REQUIRED)
 pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
 
 # Tests labelled "sanitize" also run in the ASan/UBSan and the TSan builds of scripts/test.sh, tests
-# labelled "asan" in the ASan/UBSan build only; `asan_tests` and `tsan_tests` build just those programs.
+# labelled "asan" in the ASan/UBSan build only, tests labelled "tsan" (programs that start threads, or
+# run a program that does) in the TSan build only; `asan_tests` and `tsan_tests` build just those
+# programs.
 foreach(t asan_tests tsan_tests)
   if(NOT TARGET ${t})
     add_custom_target(${t})
   endif()
 endforeach()
 
-# tavro_test(name SOURCES ... LIBS ... [LABELS unit|soak [sanitize|asan]]): one GoogleTest program,
+# tavro_test(name SOURCES ... LIBS ... [LABELS unit|soak [sanitize|asan|tsan]]): one GoogleTest program,
 # its cases registered with CTest.
 function(tavro_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
@@ -55,6 +57,12 @@ function(tavro_test name)
   elseif("asan" IN_LIST labels)
     add_dependencies(asan_tests ${name})
     set(label asan)
+  elseif("tsan" IN_LIST labels)
+    add_dependencies(tsan_tests ${name})
+    set(label tsan)
+  elseif(label STREQUAL "soak")
+    # The soak runs its threads against the collector: TSan watches it too (for its bounded time).
+    add_dependencies(tsan_tests ${name})
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
 endfunction()

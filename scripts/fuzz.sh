@@ -5,7 +5,9 @@
 #                                    JOBS at once), keeping what it finds in <build>/corpus/NAME
 #   scripts/fuzz.sh --check [NAME]   the test command's fuzz phase: every stored crash input and seed
 #                                    of each harness once, then a short fixed, seeded budget from an
-#                                    empty working corpus, so a red run is repeatable
+#                                    empty working corpus, so a red run is repeatable (the test command
+#                                    runs it in its Asan tree, where the harnesses are built with the
+#                                    ASan tests: FUZZ_BUILD=build/asan CMAKE_ARGS=-DTAVRO_BUILD_TESTS=ON)
 #   scripts/fuzz.sh --coverage NAME  line coverage of the harness's parser sources reached by its
 #                                    seeds and the corpus of its long runs (a coverage build beside)
 #   scripts/fuzz.sh --list           the harness names
@@ -59,7 +61,7 @@ names() {
 }
 
 usage() {
-  sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'
   exit 2
 }
 

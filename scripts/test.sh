@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the tree (formatting, layer rules), builds everything and runs
 # every test: the release build's whole suite, then the memory-sensitive tests and the game folders'
-# tests under ASan+UBSan, the threaded ones under TSan, and the fuzz phase (every fuzz harness replays
-# its stored crash inputs and seeds, then fuzzes for a short fixed, seeded budget: scripts/fuzz.sh).
-# Ends with a summary and the time each phase took.
+# tests under ASan+UBSan, the threaded ones (every test that starts a thread, or starts a program
+# that does) under TSan, and the fuzz phase (every fuzz harness replays its stored crash inputs and
+# seeds, then fuzzes for a short fixed, seeded budget: scripts/fuzz.sh). Three trees: release (gcc),
+# Asan (clang-14: the ASan tests and the fuzz harnesses over the same objects), Tsan (gcc); the
+# sanitizer trees copy the release tree's compiled assets. Ends with a summary and the time each
+# phase took.
 # Usage: scripts/test.sh            (BUILD_ROOT=dir to build elsewhere; JOBS=n to limit parallelism;
 #                                    CMAKE_ARGS="-D..." adds options to every build's configure step,
 #                                    e.g. -DTAVRO_UNITY_BUILD=OFF -DTAVRO_PRECOMPILED_HEADERS=OFF)
@@ -22,10 +25,21 @@ summary=()
 timings=()
 total_pass=0
 total_fail=0
+times_file=$(mktemp)
+trap 'rm -f "$times_file"' EXIT
+cpu_now=0
+read_cpu() {  # cpu_now: the CPU time (user and system, s) of every program this script has waited for
+  times >"$times_file"  # in this shell: a subshell would count only its own children
+  cpu_now=$(awk 'function sec(t, m) { split(t, m, /[ms]/); return m[1] * 60 + m[2] }
+                 NR == 2 { printf "%d", sec($1) + sec($2) }' "$times_file")
+}
 phase_start=$SECONDS
-phase_done() {  # name: records the time since the previous phase ended
-  timings+=("$(printf '%-8s %4ds' "$1" $((SECONDS - phase_start)))")
+phase_cpu=0
+phase_done() {  # name: records the time (and CPU time) since the previous phase ended
+  read_cpu
+  timings+=("$(printf '%-8s %4ds  (cpu %5ds)' "$1" $((SECONDS - phase_start)) $((cpu_now - phase_cpu)))")
   phase_start=$SECONDS
+  phase_cpu=$cpu_now
 }
 run_check() {  # name command...: one check of the tree, counted as one test
   local name=$1; shift
@@ -75,22 +89,44 @@ cmake --build "$build_root/release" -j "$jobs"
 run_suite release "$build_root/release" -LE '^checks$'
 phase_done release
 
-echo "== Asan build (tests labelled sanitize or asan: the SDK, engine core, physics and UI, the game folders)"
-cmake -S . -B "$build_root/asan" -G Ninja -DCMAKE_BUILD_TYPE=Asan -DTAVRO_BUILD_BENCHMARKS=OFF "${cmake_args[@]}" >/dev/null
-cmake --build "$build_root/asan" -j "$jobs" --target asan_tests
+# The sanitizer trees take the release tree's compiled atlases and sounds (TAVRO_ASSETS_FROM): the
+# asset compilers are neither built with a sanitizer nor run under one.
+assets_from=(-DTAVRO_ASSETS_FROM="$build_root/release")
+
+# One clang-14 tree with ASan+UBSan and libFuzzer's coverage hooks holds both the ASan tests and the
+# fuzz harnesses, so every library is compiled once for the two (scripts/fuzz.sh configures it alike).
+echo "== Asan build (clang-14, ASan+UBSan: tests labelled sanitize or asan, and the fuzz harnesses)"
+asan_dir="$build_root/asan"
+fuzz_cmake_args=(-DTAVRO_BUILD_TESTS=ON "${assets_from[@]}" "${cmake_args[@]}")
+cmake -S . -B "$asan_dir" -G Ninja -DCMAKE_BUILD_TYPE=Asan -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DTAVRO_FUZZ=ON -DTAVRO_BUILD_BENCHMARKS=OFF "${fuzz_cmake_args[@]}" >/dev/null
+cmake --build "$asan_dir" -j "$jobs" --target asan_tests fuzzers
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-  run_suite asan "$build_root/asan" -L '^(sanitize|asan)$'
+  run_suite asan "$asan_dir" -L '^(sanitize|asan)$'
 phase_done asan
 
-echo "== Tsan build (tests labelled sanitize)"
-cmake -S . -B "$build_root/tsan" -G Ninja -DCMAKE_BUILD_TYPE=Tsan -DTAVRO_BUILD_BENCHMARKS=OFF "${cmake_args[@]}" >/dev/null
-cmake --build "$build_root/tsan" -j "$jobs" --target tsan_tests
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" run_suite tsan "$build_root/tsan" -L '^sanitize$'
+# The threaded tests: the SDK's, the collector's, the asset compiler's, the fault soak, and the app
+# tests with the program and the collector they start, all built with TSan. Reports go to files
+# (tsan-report.<pid>): the programs the tests start may print nowhere a reader sees.
+echo "== Tsan build (tests labelled sanitize or tsan, and the soak)"
+tsan_dir="$build_root/tsan"
+cmake -S . -B "$tsan_dir" -G Ninja -DCMAKE_BUILD_TYPE=Tsan -DTAVRO_BUILD_BENCHMARKS=OFF "${assets_from[@]}" \
+  "${cmake_args[@]}" >/dev/null
+cmake --build "$tsan_dir" -j "$jobs" --target tsan_tests
+rm -f "$tsan_dir"/tsan-report.*
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/cmake/tsan.supp log_path=$tsan_dir/tsan-report" \
+  run_suite tsan "$tsan_dir" -L '^(sanitize|tsan|soak)$'
+for report in "$tsan_dir"/tsan-report.*; do
+  [ -f "$report" ] || continue
+  echo "-- $report"
+  head -n 60 "$report"
+done
 phase_done tsan
 
-echo "== fuzz build (clang-14, ASan+UBSan, libFuzzer) and each harness's check"
+echo "== fuzz: each harness's check (built in the Asan tree)"
 set +e
-FUZZ_BUILD="$build_root/fuzz" JOBS="$jobs" scripts/fuzz.sh --check 2>&1 | tee "$build_root/fuzz-check.log"
+FUZZ_BUILD="$asan_dir" JOBS="$jobs" CMAKE_ARGS="${fuzz_cmake_args[*]}" scripts/fuzz.sh --check 2>&1 |
+  tee "$build_root/fuzz-check.log"
 set -e
 fuzz_passed=$(grep -cE '^fuzz [A-Za-z]+: passed' "$build_root/fuzz-check.log" || true)
 fuzz_failed=$(grep -cE '^fuzz [A-Za-z]+: (FAILED|a stored input fails)' "$build_root/fuzz-check.log" || true)
@@ -108,6 +144,8 @@ echo
 echo "== summary"
 for s in "${summary[@]}"; do echo "  $s"; done
 echo "tests: $total_pass passed, $total_fail failed"
-echo "== time per phase"
+echo "== time per phase (wall clock; CPU time of all its programs, which a busy machine does not inflate)"
 for t in "${timings[@]}"; do echo "  $t"; done
+read_cpu
+printf '  %-8s %4ds  (cpu %5ds, %s jobs)\n' total "$SECONDS" "$cpu_now" "$jobs"
 [ "$total_fail" -eq 0 ]
