@@ -217,6 +217,9 @@ class PlayerController : public eng::Component {
   unsigned _blinkGeneration = 0;
   /// Frozen for a pipe trip (KeepingState).
   bool _keeping = false;
+  /// Water volumes the body is inside now: touching volumes (a pool drawn as several rectangles)
+  /// count as one body of water, entered at the first and left at the last.
+  int _waterVolumes = 0;
 };
 
 }  // namespace Tavro

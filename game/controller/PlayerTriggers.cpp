@@ -66,6 +66,7 @@ void PlayerController::OnTriggerExit2D(eng::Collider2D* other) {
 }
 
 void PlayerController::EnterWater(eng::Collider2D* /*volume*/) {
+  if (++_waterVolumes > 1) return;  // already in this body of water
   const eng::Vec3 p = transform()->position();
   if (animator) animator->SetBool(_animationUnderWaterHash, true);
   if (_groundMovement) _groundMovement->SetEnabled(false);
@@ -80,6 +81,7 @@ void PlayerController::EnterWater(eng::Collider2D* /*volume*/) {
 }
 
 void PlayerController::ExitWater(eng::Collider2D* /*volume*/) {
+  if (_waterVolumes > 0 && --_waterVolumes > 0) return;  // still in a touching volume
   if (_level > 0) {
     if (_groundMovement && !_keeping) _groundMovement->SetEnabled(true);
     if (_underWaterMovement) _underWaterMovement->SetEnabled(false);

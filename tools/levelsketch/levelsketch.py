@@ -251,6 +251,9 @@ class Sketch:
 
         ground = [0] * (W * H)
         decor = [0] * (W * H)
+        water = self._water_cells()
+        for c, r in water:
+            decor[r * W + c] = WATER if (c, r - 1) in water else WATER_TOP
         placed = []  # (x px, y px, class, name prefix, legend or None, props, line, col)
 
         def solid_same(c, r, ch):
@@ -276,7 +279,7 @@ class Sketch:
                     if c == 0 or self.at(c - 1, r) != "[":
                         self.fail(line, col, "a pipe is two tiles wide: expected '[' left of ']'")
                 elif ch == "~":
-                    decor[r * W + c] = WATER_TOP if r == 0 or self.at(c, r - 1) != "~" else WATER
+                    pass  # drawn below with every other water cell
                 elif ch == "L":
                     decor[r * W + c] = LAVA_TOP if r == 0 or self.at(c, r - 1) != "L" else LAVA
                 elif ch == "^":
@@ -395,6 +398,38 @@ class Sketch:
             "properties": properties, "tilesets": [dict(TILESET)], "layers": layers,
         }
 
+    def _water_cells(self):
+        """Every cell the water fills: the '~' cells, and an object drawn inside water (a coin, a star,
+        a crab under the surface), which is a cell with water above it or with water the nearest
+        plain cell away on both sides in its row. Computed once."""
+        if getattr(self, "_water", None) is not None:
+            return self._water
+        W, H = self.width, self.height
+        water = {(c, r) for r in range(H) for c in range(W) if self.at(c, r) == "~"}
+
+        def holds_object(c, r):
+            ch = self.at(c, r)
+            return ch not in EMPTY and ch not in VOLUME_CHARS and not self._solid(c, r) and ch not in "[]"
+
+        def water_side(c, r, step):
+            c += step
+            while 0 <= c < W and holds_object(c, r) and (c, r) not in water:
+                c += step
+            return 0 <= c < W and (c, r) in water
+
+        changed = True
+        while changed:
+            changed = False
+            for r in range(H):
+                for c in range(W):
+                    if (c, r) in water or not holds_object(c, r):
+                        continue
+                    if (r > 0 and (c, r - 1) in water) or (water_side(c, r, -1) and water_side(c, r, 1)):
+                        water.add((c, r))
+                        changed = True
+        self._water = water
+        return water
+
     def _solid(self, c, r):
         ch = self.at(c, r)
         return ch in GROUND_CHARS or ch in "[]" or ch == "b" or ch in "B?MFSXHGI$"
@@ -479,10 +514,13 @@ class Sketch:
         Every gap in the bottom row (a pit) also gets a death zone."""
         W, H = self.width, self.height
         kinds = {}
+        water = self._water_cells()
         for r in range(H):
             for c in range(W):
                 ch = self.at(c, r)
                 kind = VOLUME_CHARS.get(ch)
+                if (c, r) in water:
+                    kind, ch = "Water", "~"
                 if kind is None and r == H - 1 and ch in EMPTY:
                     kind, ch = "pit", "."
                 if kind:
@@ -508,8 +546,10 @@ class Sketch:
         for (c0, c1, (kind, ch)), (r0, r1) in boxes:
             x0, x1 = c0 * TILE, (c1 + 1) * TILE
             y0, y1 = r0 * TILE, (r1 + 1) * TILE
-            if kind == "Water":
-                y0 += 12.8  # the surface sits a little below the tile's top, where the wave is drawn
+            if kind == "Water" and not any((c, r0 - 1) in water for c in range(c0, c1 + 1)):
+                # The surface sits a little below the tile's top, where the wave is drawn; a block
+                # under more water (a pool below a narrower one) has no surface of its own.
+                y0 += 12.8
             elif ch == "L":
                 y0 += 19.2  # lava kills a little below its surface, so a jump may graze it
             out.append(("Water" if kind == "Water" else "DeathZone", (x0, y0, x1, y1)))

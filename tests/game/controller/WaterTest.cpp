@@ -1,6 +1,8 @@
 // Water: entering and leaving the volume, sinking, strokes, the surface and edge rules, the tilt.
 #include <gtest/gtest.h>
 
+#include "engine/physics/BoxCollider2D.h"
+#include "game/Tags.h"
 #include "tests/game/controller/PlayerWorld.h"
 
 using namespace Tavro;
@@ -95,4 +97,31 @@ TEST(Water, LeavingTheWaterWhileDeadLeavesTheLandMovementOff) {
   EXPECT_FALSE(p.w.water->enabled());
   EXPECT_FALSE(p.w.player->animator->GetBool("UnderWater"));
   EXPECT_FALSE(p.w.player->bubbleBreathing->activeSelf());
+}
+
+TEST(Water, TouchingVolumesAreOneBodyOfWaterLeftOnlyAtTheLast) {
+  // A second water volume over part of the pool (a pool drawn as two rectangles): leaving one of them
+  // while still inside the other keeps the player swimming; leaving the last one ends the swim.
+  Pool p(16.0f, 6.0f);
+  ASSERT_TRUE(p.w.water->enabled());
+  eng::GameObject* pool = eng::GameObject::FindWithTag(Tags::kWater);
+  ASSERT_NE(pool, nullptr);
+  eng::GameObject* extra = eng::GameObject::Create("MoreWater");
+  extra->tag = Tags::kWater;
+  extra->SetLayer(pool->layer());
+  extra->transform()->SetPosition(p.w.player->transform()->position());
+  auto* box = extra->AddComponent<eng::BoxCollider2D>();
+  box->SetSize({3.0f, 3.0f});
+  box->SetIsTrigger(true);
+  p.w.Frames(2);
+  box->SetEnabled(false);  // the player leaves the extra volume, still in the pool
+  p.w.Frames(2);
+  EXPECT_TRUE(p.w.water->enabled()) << "leaving one of two touching volumes ended the swim";
+  EXPECT_FALSE(p.w.land->enabled());
+  EXPECT_TRUE(p.w.player->animator->GetBool("UnderWater"));
+  PlaceFeet(p.w.player, 5.0f, 10.0f);  // onto the left bank: out of the last volume
+  p.w.Frames(3);
+  EXPECT_FALSE(p.w.water->enabled());
+  EXPECT_TRUE(p.w.land->enabled());
+  EXPECT_FALSE(p.w.player->animator->GetBool("UnderWater"));
 }

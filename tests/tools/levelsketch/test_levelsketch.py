@@ -131,6 +131,26 @@ class Conversion(unittest.TestCase):
         pits = self.by_type["DeathZone"]
         self.assertEqual([(o["x"], o["y"], o["width"], o["height"]) for o in pits], [(224, 160, 96, 32), (640, 160, 96, 32)])
 
+    def test_objects_drawn_in_water_are_under_water_and_stacked_water_has_one_surface(self):
+        # A coin and a star drawn in a pool's top row, over a wider pool: the water fills the objects'
+        # cells (tiles and volume), and only the top block has its surface below its top row, so no dry
+        # band separates the two.
+        m = convert("title: Level 98: pools\ntheme: beach\ngrid:\n"
+                    "............\n"
+                    ".@.......|.E\n"
+                    "##~o*~######\n"
+                    "##~~~~~~~###\n"
+                    "############\n"
+                    "end\n")
+        decor, w = layer(m, "Decor")
+        top, deep = levelsketch.WATER_TOP, levelsketch.WATER
+        self.assertEqual([decor[2 * w + c] for c in range(2, 6)], [top] * 4)
+        self.assertEqual([decor[3 * w + c] for c in range(2, 9)], [deep] * 4 + [top] * 3)
+        water = sorted((o["x"], o["y"], o["width"], o["height"]) for o in objects(m) if o["type"] == "Water")
+        self.assertEqual(water, [(64, 2 * 32 + 12.8, 128, 32 - 12.8), (64, 3 * 32, 224, 32)])
+        self.assertEqual([o["type"] for o in objects(m) if o["type"] in ("StableCoin", "StableStar")],
+                         ["StableCoin", "StableStar"])
+
     def test_the_theme_gives_the_background_and_the_camera_may_be_narrowed(self):
         text = SMALL.replace("background: hall\n", "camera: 0 1 20 5\n").replace("theme: castle", "theme: beach")
         m = convert(text)
