@@ -29,6 +29,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The quit's bound: a second. Under ThreadSanitizer every step runs several times slower and the
+// tree's test phase runs the heavy app tests beside this one, so there the bound only catches a quit
+// that waits for a hanging request (which would take the requests' full timeout); the release run
+// holds the second.
+#if defined(__SANITIZE_THREAD__)
+constexpr long long kQuitBoundMs = 3000;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr long long kQuitBoundMs = 3000;
+#else
+constexpr long long kQuitBoundMs = 1000;
+#endif
+#else
+constexpr long long kQuitBoundMs = 1000;
+#endif
+
 // A loopback port that accepts every connection and never sends a byte.
 class HangingPort {
  public:
@@ -98,7 +114,7 @@ TEST(Quit, WithRequestsHangingTheQuitEndsWithinASecondAndKeepsWhatTheyCarried) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << ": " << out;
     const long long quitMs = std::atoll(out.c_str());
     longest = std::max(longest, quitMs);
-    EXPECT_LE(quitMs, 1000) << "the quit waited for a request that never ends";
+    EXPECT_LE(quitMs, kQuitBoundMs) << "the quit waited for a request that never ends";
 
     // The pool file holds the queued messages, the stop's resource sum and both stop-time singles.
     std::ifstream file(dir / "data" / "Sdk" / "Data.txt");
