@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renders the screenshots the level and enemy reviews look at: each shot is a frame of a level's
-# stored script (docs/samples/Level<N>.input) played headless, with the consent dialog answered first
-# so that it does not cover the level. Shots go to <build>/screenshots/<name>.png.
+# stored script (docs/samples/Level<N>.input) played headless, with the consent and the controls
+# tutorial already settled in the stored settings so that neither covers the level. Shots go to
+# <build>/screenshots/<name>.png.
 #
 #   scripts/screenshots.sh [--build DIR] [--out DIR] [NAME ...]   (no NAME: every shot below)
 set -euo pipefail
@@ -27,10 +28,10 @@ trap 'rm -rf "$work"' EXIT
 
 # name level seconds: what the frame shows
 shots=(
-  "garden-plant-cactus-crab 3 7: an eating plant, a cactus and a crab"
-  "garden-flyer 3 14: a flyer over the gap"
-  "garden-pipe-plants 3 16: pipe plants risen out of their pipes"
-  "garden-cannons 3 30: cannons firing their balls"
+  "garden-plant-cactus-crab 3 6: an eating plant, a cactus and a crab"
+  "garden-flyer 3 15: a flyer over the gap"
+  "garden-pipe-plants 3 18: pipe plants risen out of their pipes"
+  "garden-cannons 3 57: cannons firing their balls"
   "woods-tracers 4 40: a tracer homing in"
   "bat-shot-hit 4 55.2: a paid shot hits the bat (bar 500/600)"
   "bat-volley 4 62: the bat's volley after a hit"
@@ -41,24 +42,29 @@ shots=(
   "theme-castle 2 32: a castle hall with a fire bar"
   "theme-castle-flooded 2 16: the flooded hall"
   "theme-underground 23 10: a cave with a tracer"
-  "scorpion-two 23 50: the second scorpion in its burrow (bar 100/600)"
+  "scorpion-two 23 50: the second scorpion in its burrow, with its bar"
+  "theme-beach 24 40: a beach with pools and a crab"
+  "bat-two 13 85: the second bat over the keep's roof"
 )
 
-# The level's script, with the consent dialog answered and the controls tutorial confirmed first.
-prepare() {  # level -> script path
-  python3 - "docs/samples/Level$1.input" >"$work/Level$1.input" <<'PY'
-import re, sys
-events = [(0.30, 0, "0.30s click ConsentDialog/Panel/Main/Consent")]
-# A tutorial step may open at any time of the run; a click with none open only warns.
-events += [(1.6 + 0.5 * k, 0, f"{1.6 + 0.5 * k:.2f}s click Canvas/[Tutorial]/Confirm") for k in range(400)]
-for line in open(sys.argv[1]):
-    m = re.match(r"\s*([0-9.]+)(s?)\s", line)  # seconds, or a frame number (frame / 60 s)
-    if m:
-        events.append((float(m.group(1)) / (1 if m.group(2) else 60), 1, line.rstrip("\n")))
-events.sort(key=lambda e: (e[0], e[1]))
-print("\n".join(e[2] for e in events))
+# The data folder of a shot: the consent answered and the controls tutorial confirmed in the stored
+# settings (so neither covers the level), and an ad stand-in that never fills (answering the consent
+# starts the ads, whose banner and offers would change what the stored script meets). The level then
+# plays exactly as the replay does, only without the dialog and the overlay over it.
+prepare_data() {  # folder
+  mkdir -p "$1"
+  python3 - "$1/settings.db" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.execute("CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID")
+db.executemany("INSERT OR REPLACE INTO settings VALUES (?, 2, ?)", [
+    ("services_consent_answer", "consent"),
+    ("services_consent_purposes", "device_storage,personalised_ads,ad_measurement,game_improvement"),
+    ("TutorialServices.Verify", "0|1|2|3|4|")])
+db.commit()
 PY
-  echo "$work/Level$1.input"
+  printf '%s\n' '{"ads": {"rewarded": {"fill_rate": 0}, "interstitial": {"fill_rate": 0}, "banner": {"fill_rate": 0}}}' \
+    >"$1/services.json"
 }
 
 failed=0
@@ -66,9 +72,9 @@ for shot in "${shots[@]}"; do
   read -r name level seconds <<<"${shot%%:*}"
   if [ ${#names[@]} -gt 0 ] && [[ ! " ${names[*]} " =~ " $name " ]]; then continue; fi
   [ -f "docs/samples/Level$level.input" ] || { echo "screenshots: $name: no docs/samples/Level$level.input" >&2; failed=1; continue; }
-  script=$(prepare "$level")
   rm -rf "$work/data"
-  if "$bin" --headless --seed 1 --data-dir "$work/data" --level "$level" --input "$script" --seconds "$seconds" \
+  prepare_data "$work/data"
+  if "$bin" --headless --seed 1 --data-dir "$work/data" --level "$level" --input "docs/samples/Level$level.input" --seconds "$seconds" \
     --screenshot "$out/$name.png" >"$work/$name.log" 2>&1 && [ -s "$out/$name.png" ]; then
     echo "  $out/$name.png:${shot#*:}"
   else
